@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# One-step set-up on Debian 12: installs the missing packages, builds and then
+#   ./setup.sh run    starts the program
+#   ./setup.sh test   runs every check and test headless; exits non-zero on any failure
+#   ./setup.sh bench  runs the benchmarks of an optimised build
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+
+install_missing() {
+    if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "setup.sh: apt-get was not found. This set-up is for Debian 12; elsewhere install" >&2
+        echo "the equivalents of these packages by hand: ${packages[*]}" >&2
+        exit 1
+    fi
+    local missing=() package
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "setup.sh: installing ${missing[*]} needs root, and sudo was not found." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "setup.sh: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    cmake --preset "$1"
+    cmake --build --preset "$1"
+}
+
+check_format() {
+    git ls-files -- '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
+}
+
+run_program() {
+    build release
+    echo "Vanzo Quantovista: the calculators are built; there is no window to show yet."
+}
+
+run_tests() {
+    check_format
+    build ci
+    ctest --preset ci
+}
+
+run_benchmarks() {
+    build release
+    ./build/release/bench/vq_bench "$@"
+}
+
+command=${1:-}
+[ $# -gt 0 ] && shift
+case "$command" in
+run) install_missing && run_program ;;
+test) install_missing && run_tests ;;
+bench) install_missing && run_benchmarks "$@" ;;
+*)
+    echo "usage: ./setup.sh run | test | bench [benchmark options]" >&2
+    exit 2
+    ;;
+esac

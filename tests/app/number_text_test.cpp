@@ -1,0 +1,8 @@
+#include "app/number_text.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumberText, Placeholder)
+{
+    EXPECT_EQ(vq::numberToText(0.5), "0.5");
+}
