@@ -186,12 +186,18 @@ std::optional<double> strictToDouble(std::string_view text) noexcept
 
 double lenientToDouble(std::string_view text) noexcept
 {
+    // Blanks may stand anywhere in the number; copying stops at the first character that no
+    // number can hold, so a long text that holds no number costs nothing.
     std::string compact;
-    compact.reserve(std::min<std::size_t>(text.size(), 4096));
     for (const char c : text) {
-        if (!isBlank(c)) {
-            compact.push_back(c);
+        if (isBlank(c)) {
+            continue;
         }
+        if (!isDigit(c) &&
+            std::string_view("+-.&EeHhOoAaBbCcDdFf").find(c) == std::string_view::npos) {
+            break;
+        }
+        compact.push_back(c);
     }
     std::string_view rest = compact;
     if (rest.size() >= 2 && rest[0] == '&') {

@@ -3,6 +3,7 @@
 #include "app/math_error.h"
 #include "app/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -47,12 +48,20 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// The run of c at the start of text, taken off it. A display can hold millions of letters.
+std::size_t takeRun(std::string_view& text, char c)
+{
+    const std::size_t count = std::min(text.find_first_not_of(c), text.size());
+    text.remove_prefix(count);
+    return count;
+}
+
 // One stage of the reading: nine, five or four, then repeated ones after none or five.
-int readRomanDigit(std::string_view& text, char one, char five, char ten)
+double readRomanDigit(std::string_view& text, char one, char five, char ten)
 {
     const char nine[] = {one, ten};
     const char four[] = {one, five};
-    int digit = 0;
+    double digit = 0;
     if (startsWith(text, {nine, 2})) {
         digit = 9;
         text.remove_prefix(2);
@@ -64,10 +73,7 @@ int readRomanDigit(std::string_view& text, char one, char five, char ten)
         text.remove_prefix(2);
     }
     if (digit == 0 || digit == 5) {
-        while (!text.empty() && text.front() == one) {
-            ++digit;
-            text.remove_prefix(1);
-        }
+        digit += static_cast<double>(takeRun(text, one));
     }
     return digit;
 }
@@ -130,11 +136,7 @@ double GetBinDecNum(std::string_view sBinStr)
 
 double GetRomanDecNum(std::string_view sRomanStr) noexcept
 {
-    double value = 0;
-    while (!sRomanStr.empty() && sRomanStr.front() == 'M') {
-        value += 1000;
-        sRomanStr.remove_prefix(1);
-    }
+    double value = 1000 * static_cast<double>(takeRun(sRomanStr, 'M'));
     value += 100 * readRomanDigit(sRomanStr, 'C', 'D', 'M');
     value += 10 * readRomanDigit(sRomanStr, 'X', 'L', 'C');
     value += readRomanDigit(sRomanStr, 'I', 'V', 'X');
