@@ -292,10 +292,12 @@ double roundHalfEven(double value) noexcept
 
 std::optional<std::int32_t> toInt32(double value) noexcept
 {
-    if (!std::isfinite(value)) {
+    // Also false for a not-a-number. Inside this range llrint is one instruction, and the default
+    // rounding mode, which nothing here changes, rounds halves to even.
+    if (!(value > -2147483649.0 && value < 2147483648.0)) {
         return std::nullopt;
     }
-    const double rounded = roundHalfEven(value);
+    const long long rounded = std::llrint(value);
     if (rounded < std::numeric_limits<std::int32_t>::min() ||
         rounded > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
