@@ -290,19 +290,4 @@ double roundHalfEven(double value) noexcept
     return rounded;
 }
 
-std::optional<std::int32_t> toInt32(double value) noexcept
-{
-    // Also false for a not-a-number. Inside this range llrint is one instruction, and the default
-    // rounding mode, which nothing here changes, rounds halves to even.
-    if (!(value > -2147483649.0 && value < 2147483648.0)) {
-        return std::nullopt;
-    }
-    const long long rounded = std::llrint(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() ||
-        rounded > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(rounded);
-}
-
 } // namespace vq

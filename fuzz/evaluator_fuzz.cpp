@@ -27,7 +27,8 @@ bool isResultText(const std::string& result)
         const std::string_view text(result);
         return isInteger(text.substr(0, slash)) && isInteger(text.substr(slash + 1));
     }
-    return vq::strictToDouble(result).has_value() && vq::numberToText(*vq::strictToDouble(result)) == result;
+    return vq::strictToDouble(result).has_value() &&
+           vq::numberToText(*vq::strictToDouble(result)) == result;
 }
 
 } // namespace
