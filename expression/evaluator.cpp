@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -683,21 +684,43 @@ double RoundToPlaces(double value, std::int32_t places)
     return checked::quotient(rounded, scale);
 }
 
+namespace {
+
+// The power of ten of the first significant digit: 1 for 66.7, -5 for 1E-05.
+int decimalExponent(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific);
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(written.ptr - buffer.data()));
+    int exponent = 0;
+    const std::size_t e = text.find('e');
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+    return exponent;
+}
+
+} // namespace
+
 std::string GetFractionStr(double value)
 {
     std::string own = writeNumber(value);
     if (value == std::trunc(value)) {
         return own; // 0 and -3 are no fractions, though the search would find 0/2 and -6/2
     }
-    // Two values written alike with 15 digits lie within 1E-14 of each other relative to their
-    // size, so a candidate further away is passed over without writing it: same candidates, same
-    // order, same budget, a fraction of the cost.
-    const double slack = std::fabs(value) * 4e-14 + std::numeric_limits<double>::denorm_min();
+    // A candidate can only be written like the value if it lies within half a unit of the 15th
+    // digit of the value's text; one further away is passed over without writing it: same
+    // candidates, same order, same budget, a fraction of the cost. The slack is a little wider
+    // than half a unit, so a candidate on the edge is still decided by its text.
+    const double ownValue = *strictToDouble(own);
+    const double slack = 0.5 * std::pow(10.0, decimalExponent(ownValue) - 14) * (1 + 1e-9) +
+                         std::numeric_limits<double>::denorm_min();
     std::int32_t n = 1;
     std::int32_t d = 1;
     for (std::int32_t compared = 0; compared < kFractionBudget; ++compared) {
         const double candidate = static_cast<double>(n) / d;
-        if (std::fabs(candidate - value) <= slack && writeNumber(candidate) == own) {
+        if (std::fabs(candidate - ownValue) <= slack && writeNumber(candidate) == own) {
             return d == 1 ? own : std::to_string(n) + "/" + std::to_string(d);
         }
         if (value > candidate) {
