@@ -23,8 +23,8 @@ constexpr std::size_t npos = std::string_view::npos;
 
 // Parentheses a user may nest; each level is one recursive evaluation.
 constexpr int kMaxNesting = 200;
-// Wrapping "-(" after "*", "/" or "^" doubles the levels at worst, and an answer that itself
-// holds "ans" would recurse without end; this bounds both well inside the stack.
+// Wrapping "-(" after "*", "/" or "^" doubles the levels at worst; this bounds the recursion
+// well inside the stack whatever the text.
 constexpr int kMaxRecursion = 512;
 // Keeps positions inside 32 bits and memory bounded when "ans" stands for a long text.
 constexpr std::size_t kMaxTextLength = std::size_t{1} << 22;
@@ -175,7 +175,8 @@ std::string insertNameProducts(std::string_view text)
     return out;
 }
 
-std::string replaceConstants(std::string_view text, std::string_view previousAnswer)
+// Without a previous answer "ans" stays as it is.
+std::string replaceConstants(std::string_view text, std::optional<std::string_view> previousAnswer)
 {
     std::string out;
     out.reserve(text.size());
@@ -184,12 +185,12 @@ std::string replaceConstants(std::string_view text, std::string_view previousAns
         if (rest.starts_with("pi")) {
             out += piText();
             i += 2;
-        } else if (rest.starts_with("ans")) {
-            if (previousAnswer.empty()) {
+        } else if (previousAnswer && rest.starts_with("ans")) {
+            if (previousAnswer->empty()) {
                 out += '0';
             } else {
                 out += '(';
-                out += previousAnswer;
+                out += *previousAnswer;
                 out += ')';
             }
             i += 3;
@@ -500,8 +501,11 @@ std::string Evaluation::evaluate(std::string_view expression, int depth) const
     if (depth > kMaxRecursion || expression.size() > kMaxTextLength) {
         fail();
     }
-    const std::string prepared =
-        replaceConstants(insertNameProducts(lowerWithoutSpaces(expression)), m_previousAnswer);
+    // Inner texts come from a text whose "ans" were all replaced, so an "ans" there came with the
+    // answer itself; replacing it again would insert the answer without end.
+    const std::string prepared = replaceConstants(
+        insertNameProducts(lowerWithoutSpaces(expression)),
+        depth == 0 ? std::optional<std::string_view>(m_previousAnswer) : std::nullopt);
     std::string working = prepared.substr(0, prepared.find('>'));
     if (!balanceParentheses(working, depth == 0)) {
         return std::string(kSyntaxError);
