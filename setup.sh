@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    qt6-base-dev fonts-liberation2)
+    clang libclang-rt-14-dev qt6-base-dev fonts-liberation2)
 screenshot_packages=(xvfb xauth x11-utils imagemagick)
 
 install_missing() {
@@ -60,10 +60,35 @@ run_program() {
     exec ./build/release/vanzo-quantovista
 }
 
+# A bounded run of every fuzz target (two minutes in all) so CI keeps them honest; new inputs go
+# to a scratch folder, the committed corpus is only read.
+fuzz_smoke() {
+    build fuzz
+    local targets=(build/fuzz/fuzz/*_fuzz) target name scratch
+    local seconds=$((110 / ${#targets[@]}))
+    scratch=$(mktemp -d)
+    for target in "${targets[@]}"; do
+        name=$(basename "$target" _fuzz)
+        mkdir -p "$scratch/$name"
+        echo "fuzzing $name for ${seconds}s"
+        if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 "$scratch/$name" "fuzz/corpus/$name" >"$scratch/$name.log" 2>&1; then
+            tail -n 40 "$scratch/$name.log" >&2
+            echo "fuzz target $name failed; its log is $scratch/$name.log" >&2
+            return 1
+        fi
+        grep -E '^stat::number_of_executed_units' "$scratch/$name.log" || true
+    done
+    rm -rf "$scratch"
+}
+
 run_tests() {
     check_format
     build ci
     ctest --preset ci
+    build asan
+    ctest --preset asan
+    fuzz_smoke
 }
 
 run_benchmarks() {

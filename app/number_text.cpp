@@ -8,6 +8,8 @@
 namespace vq {
 namespace {
 
+constexpr double kLargestDouble = std::numeric_limits<double>::max();
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -98,6 +100,29 @@ DecimalShape scanDecimal(std::string_view text)
     return shape;
 }
 
+// The largest double is written 1.79769313486232E+308, a little above itself; that text and
+// everything up to it must read back, or the largest results could not be read again.
+bool writesAsLargestDouble(std::string_view number, const DecimalShape& shape)
+{
+    constexpr std::string_view kLargestDigits = "179769313486232";
+    if (shape.magnitude != 308) {
+        return false;
+    }
+    std::string digits;
+    for (const char c : number) {
+        if (c == 'E' || c == 'e') {
+            break;
+        }
+        if (isDigit(c) && (c != '0' || !digits.empty())) {
+            digits.push_back(c);
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+    }
+    return digits <= kLargestDigits; // same magnitude: the digit strings compare as numbers
+}
+
 // Reads a text that scanDecimal accepted as a whole.
 std::optional<double> readDecimal(std::string_view number, const DecimalShape& shape)
 {
@@ -110,6 +135,9 @@ std::optional<double> readDecimal(std::string_view number, const DecimalShape& s
         if (shape.zeroMantissa || shape.magnitude < 0) {
             return shape.negative ? -0.0 : 0.0;
         }
+        if (writesAsLargestDouble(number, shape)) {
+            return shape.negative ? -kLargestDouble : kLargestDouble;
+        }
         return std::nullopt;
     }
     if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
@@ -120,7 +148,6 @@ std::optional<double> readDecimal(std::string_view number, const DecimalShape& s
 
 double readDigits(std::string_view text, int base)
 {
-    constexpr double kLargest = std::numeric_limits<double>::max();
     double value = 0;
     for (const char c : text) {
         if (isBlank(c)) {
@@ -137,8 +164,8 @@ double readDigits(std::string_view text, int base)
         if (digit >= base) {
             break;
         }
-        if (value > (kLargest - digit) / base) {
-            return kLargest;
+        if (value > (kLargestDouble - digit) / base) {
+            return kLargestDouble;
         }
         value = value * base + digit;
     }
@@ -159,12 +186,18 @@ std::optional<double> strictToDouble(std::string_view text) noexcept
 
 double lenientToDouble(std::string_view text) noexcept
 {
+    // Blanks may stand anywhere in the number; copying stops at the first character that no
+    // number can hold, so a long text that holds no number costs nothing.
     std::string compact;
-    compact.reserve(std::min<std::size_t>(text.size(), 4096));
     for (const char c : text) {
-        if (!isBlank(c)) {
-            compact.push_back(c);
+        if (isBlank(c)) {
+            continue;
         }
+        if (!isDigit(c) &&
+            std::string_view("+-.&EeHhOoAaBbCcDdFf").find(c) == std::string_view::npos) {
+            break;
+        }
+        compact.push_back(c);
     }
     std::string_view rest = compact;
     if (rest.size() >= 2 && rest[0] == '&') {
@@ -184,8 +217,7 @@ double lenientToDouble(std::string_view text) noexcept
     if (const auto value = readDecimal(rest.substr(0, shape.length), shape)) {
         return *value;
     }
-    constexpr double kLargest = std::numeric_limits<double>::max();
-    return shape.negative ? -kLargest : kLargest;
+    return shape.negative ? -kLargestDouble : kLargestDouble;
 }
 
 std::optional<std::string> numberToText(double value)

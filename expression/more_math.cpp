@@ -62,7 +62,7 @@ double fractionalFactorial(double x)
     double b = f + 170;
     double s = gammaNear170(b);
     if (x + 1 > b) {
-        // Gamma(x + 1) for 170 < x < 171 walks up; from about 171.6 on it overflows.
+        // Gamma(x + 1) for 170 < x < 171 walks up; from about x = 170.62 on it overflows.
         while (b + 0.5 < x + 1) {
             s = finite(s * b);
             b += 1;

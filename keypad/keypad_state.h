@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/math_error.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The keypad calculator without its window: the state, what each of the 52 keys does, the radix
+// and angle options, "Inv" and the keyboard map. The window draws what this holds and forwards
+// its events; every event entry point is noexcept and ends any failure as a red "ERROR - " text.
+namespace vq {
+
+inline constexpr int kKeypadButtonCount = 52;
+
+// Radix mode codes, as kept in iCurrentRadix.
+inline constexpr std::int16_t kRadixRoman = 1;
+inline constexpr std::int16_t kRadixHex = 2;
+inline constexpr std::int16_t kRadixDec = 3;
+inline constexpr std::int16_t kRadixOct = 4;
+inline constexpr std::int16_t kRadixBin = 5;
+
+// Angle unit codes, as kept in iDegRadGrad.
+inline constexpr std::int16_t kAngleDeg = 1;
+inline constexpr std::int16_t kAngleRad = 2;
+inline constexpr std::int16_t kAngleGrad = 3;
+
+// Pending operation codes, as kept in iMathFunction.
+inline constexpr std::int16_t kNoOperation = 0;
+inline constexpr std::int16_t kMultiply = 1;
+inline constexpr std::int16_t kDivide = 2;
+inline constexpr std::int16_t kAdd = 3;
+inline constexpr std::int16_t kSubtract = 4;
+inline constexpr std::int16_t kPower = 5;
+
+// Display text colours, red in the lowest byte.
+inline constexpr std::int32_t kDisplayBlack = 0;
+inline constexpr std::int32_t kDisplayRed = 255;
+
+enum class ButtonFace { Grey, Blue, Red };
+
+// One key of the 6 x 9 grid, as the window lays it out and draws it.
+struct KeypadButton
+{
+    std::string_view caption;
+    std::string_view invCaption; // empty for the keys that "Inv" does not relabel
+    ButtonFace face;
+    int pointSize;
+    int row;            // 1 to 9
+    int column;         // 1 to 6
+    std::uint8_t modes; // bit (radix code - 1) set: enabled in that radix mode
+
+    int leftTwips() const noexcept { return 120 + 720 * (column - 1); }
+    int topTwips() const noexcept { return 1080 + 720 * (row - 1); }
+    bool enabledIn(std::int16_t radix) const noexcept
+    {
+        return radix >= kRadixRoman && radix <= kRadixBin && ((modes >> (radix - 1)) & 1U) != 0;
+    }
+};
+
+// Indexed like the window's picture boxes pbButton(0) to pbButton(51).
+extern const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons;
+
+// The keys that "Inv" relabels, in the order their faces are redrawn.
+inline constexpr std::array<int, 9> kInvRelabelledButtons = {17, 35, 29, 41, 47, 23, 12, 13, 14};
+
+struct KeypadVariables
+{
+    double xFirstNum = 0;
+    double xSecondNum = 0;
+    double xMemory = 0;
+    bool bError = false;
+    bool bEntered = false;
+    bool bFirstNum = false;
+    std::int16_t iMathFunction = kNoOperation;
+    std::int16_t iCurrentRadix = kRadixDec;
+    std::int16_t iDegRadGrad = kAngleDeg;
+};
+
+class Keypad
+{
+public:
+    // A new window object: memory 0 and no first number, then the load steps.
+    Keypad() noexcept;
+
+    // Each (re)opening of the window. Keeps xMemory and bFirstNum from the last opening; resets
+    // the rest, the display ("0." in black), "Inv" and the selected radix option (decimal).
+    void load() noexcept;
+    // A counted press of key 0 to 51, from the mouse or the keyboard; the enabled state is not
+    // consulted. Returns false only when "Asn" or "Acs" stopped at once on an error text, the one
+    // case in which the focus is not handed to the display.
+    bool dispatch(int index) noexcept;
+    // A click on a radix option; refused while bError is set, when selectedRadix() and
+    // iCurrentRadix then disagree until the next accepted click.
+    void clickRadix(std::int16_t radix) noexcept;
+    void clickAngle(std::int16_t unit) noexcept;
+    // The "Inv" box's new check state, from the user or from code.
+    void clickInv(bool checked) noexcept;
+    // The key that a typed character presses in the current state, if any. Backspace is 8,
+    // Enter 13, Escape 27.
+    std::optional<int> keyButton(char32_t character) const noexcept;
+
+    const KeypadVariables& state() const noexcept { return m_state; }
+    const std::string& display() const noexcept { return m_display; }
+    std::int32_t displayColour() const noexcept { return m_displayColour; }
+    bool invChecked() const noexcept { return m_invChecked; }
+    std::int16_t selectedRadix() const noexcept { return m_selectedRadix; }
+    // The caption key index shows now ("Asn" for 12 while "Inv" is checked); "" out of range.
+    std::string_view caption(int index) const noexcept;
+    bool enabled(int index) const noexcept;
+
+    // The display read as a number in the current radix mode; the lone "." of a decimal entry
+    // reads as 0. Throws vq::MathError when the mode cannot read it, and always while an error
+    // text is shown.
+    double GetOutputWindowNum() const;
+    // Writes x in the current radix mode; throws vq::MathError when the mode cannot write it.
+    void SetOutputWindowNum(double x);
+    // Applies iMathFunction to xFirstNum and xSecondNum, shows the result and makes it the running
+    // value. Returns true when it showed an error instead; false also when nothing is pending.
+    bool ApplyMathFunction(double& xResult) noexcept;
+    // Re-expresses the display from one radix mode in another; a failure shows an error text.
+    void ConvertOutputWindowText(std::int16_t iOldRadix, std::int16_t iNewRadix) noexcept;
+
+    // Angles in radians; the ends of -1..1 are taken apart, beyond them vq::MathError is thrown.
+    static double ArcSin(double x);
+    static double ArcCos(double x);
+
+private:
+    double readDisplay(std::int16_t radix) const;
+    double readDecimalDisplay() const;
+    void writeDisplay(double x, std::int16_t radix);
+    void showDecimal(double x);
+    void showError(std::string_view description);
+    void fail(const MathError& error);
+
+    void enterDigit(std::string_view digit);
+    void decimalPoint();
+    void changeSign();
+    void backspace();
+    void clearEntry();
+    void clearAll();
+    void operatorKey(std::int16_t code);
+    void powerKey();
+    void equalsKey();
+    void showPi();
+    void memoryKey(int index);
+    void radixFunction(int index);
+    bool trigonometricKey(int index);
+    void conversionKey(int index);
+    void reciprocal();
+
+    KeypadVariables m_state;
+    std::string m_display = "0.";
+    std::int32_t m_displayColour = kDisplayBlack;
+    bool m_invChecked = false;
+    std::int16_t m_selectedRadix = kRadixDec;
+};
+
+} // namespace vq
