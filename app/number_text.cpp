@@ -290,17 +290,4 @@ double roundHalfEven(double value) noexcept
     return rounded;
 }
 
-std::optional<std::int32_t> toInt32(double value) noexcept
-{
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    const double rounded = roundHalfEven(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() ||
-        rounded > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(rounded);
-}
-
 } // namespace vq

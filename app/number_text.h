@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,20 @@ std::optional<std::string> numberToText(double value);
 double roundHalfEven(double value) noexcept;
 
 // roundHalfEven as a 32-bit signed integer; no value outside its range or for a non-finite value.
-std::optional<std::int32_t> toInt32(double value) noexcept;
+// Inline because the fraction search calls it a million times.
+inline std::optional<std::int32_t> toInt32(double value) noexcept
+{
+    // Also false for a not-a-number. Inside this range llrint rounds in the default rounding
+    // mode, which nothing here changes: halves to even.
+    if (!(value > -2147483649.0 && value < 2147483648.0)) {
+        return std::nullopt;
+    }
+    const long long rounded = std::llrint(value);
+    if (rounded < std::numeric_limits<std::int32_t>::min() ||
+        rounded > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(rounded);
+}
 
 } // namespace vq

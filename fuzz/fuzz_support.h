@@ -10,7 +10,9 @@
 class SlowInputGuard
 {
 public:
-    SlowInputGuard() : m_start(std::chrono::steady_clock::now()) {}
+    SlowInputGuard()
+        : m_start(std::chrono::steady_clock::now())
+    {}
     SlowInputGuard(const SlowInputGuard&) = delete;
     SlowInputGuard& operator=(const SlowInputGuard&) = delete;
 

@@ -1,0 +1,417 @@
+#include "app/math_error.h"
+#include "app/number_text.h"
+#include "expression/evaluator.h"
+#include "tests/expression/fraction_search_reference.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using vq::AngleUnit;
+using vq::EvaluateExpression;
+
+struct Case
+{
+    std::string_view input, expected;
+};
+
+void expectResults(std::initializer_list<Case> cases, std::string_view previousAnswer = "",
+                   AngleUnit unit = AngleUnit::Degrees)
+{
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << '"' << input << "\" with answer \"" << previousAnswer << '"');
+        EXPECT_EQ(EvaluateExpression(input, previousAnswer, unit), expected);
+    }
+}
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+TEST(EvaluateExpression, GroupsByPrecedenceAndCarries15Digits)
+{
+    expectResults({{"2+3*4", "14"},
+                   {"10-2+3", "11"},
+                   {"2^3^2", "512"},
+                   {"-2^2", "-4"},
+                   {"(-2)^2", "4"},
+                   {"2*-3^2", "-18"},
+                   {"-8^(1/3)", "-2"},
+                   {"(-8)^(1/3)", "Error"},
+                   {"1/3*3", "0.999999999999999"},
+                   {"sqr(2)^2", "2.00000000000001"},
+                   {"007", "7"},
+                   {"0.00001", "1E-05"},
+                   {"1e20*10", "1E+21"}});
+}
+
+TEST(EvaluateExpression, FoldsRunsOfSigns)
+{
+    expectResults({{"5--3", "8"},
+                   {"5---3", "2"},
+                   {"--5+3", "8"},
+                   {"----5-3", "2"},
+                   {"--5.0", "5"},
+                   {"+5", "5"},
+                   {"+5-3", "Error"},
+                   {"2*+3", "Error"}});
+}
+
+TEST(EvaluateExpression, ReadsParenthesesAndImpliedProducts)
+{
+    expectResults({{"2(3)", "6"},
+                   {"(2)(3)", "6"},
+                   {"sin(30)2", "1"},
+                   {"((2))", "2"},
+                   {"2*-(3+4)", "-14"},
+                   {"2*-((1+2)+3)", "-12"},
+                   {"2/-(1+1)", "-1"},
+                   {"2^-(1+1)", "0.25"}, // wrapped like after "*" and "/"
+                   {"-(2+3)", "-5"},
+                   {"5-(2)", "3"},
+                   {"(1+2", "3"},
+                   {"((1+2)*2", "6"},
+                   {"1+2)", "Syntax error"},
+                   {")(", "Syntax error"},
+                   {"1)+(2", "Syntax error"},
+                   {"()", "Error"}});
+}
+
+TEST(EvaluateExpression, MultipliesNamesWrittenNextToValues)
+{
+    expectResults({{"pi", "3.14159265358979"},
+                   {"2pi", "6.28318530717958"},
+                   {"pi2", "6.28318530717958"},
+                   {"2 Pi", "6.28318530717958"},
+                   {".5pi", "1.5707963267949"},
+                   {"pipi", "9.86960440108934"},
+                   {"2sin(30)", "1"},
+                   {"sin(30)sin(30)", "0.25"},
+                   {"3!sin(30)", "3"},
+                   {"2ans", "0"},
+                   {"1e5", "100000"},
+                   {"2exp(0)", "2"},
+                   {"epi", "Error"},
+                   {"atan(1)", "Error"},
+                   {"acos(1)", "Error"}});
+}
+
+TEST(EvaluateExpression, ComputesFunctionsInEachAngleUnit)
+{
+    struct UnitCase
+    {
+        std::string_view input;
+        AngleUnit unit;
+        std::string_view expected;
+    };
+    const UnitCase cases[] = {
+        {"Sin(30)+Cos(60)*2^2-Log(100)/4", AngleUnit::Degrees, "2"},
+        {"cos(90)", AngleUnit::Degrees, "6.12323399573677E-17"},
+        {"tan(90)", AngleUnit::Degrees, "1.63312393531954E+16"},
+        {"acs(-1)", AngleUnit::Degrees, "180"},
+        {"atn(1)", AngleUnit::Degrees, "45"},
+        {"sin(pi)", AngleUnit::Radians, "3.23108914886517E-15"},
+        {"atn(1)*4", AngleUnit::Radians, "3.14159265358979"},
+        {"asn(1)", AngleUnit::Radians, "1.5707963267949"},
+        {"sin(200)", AngleUnit::Grads, "1.22464679914735E-16"},
+        {"asn(1)", AngleUnit::Grads, "100"},
+        {"tan(50)", AngleUnit::Grads, "1"},
+        {"ln(1)+exp(0)", AngleUnit::Degrees, "1"},
+        {"int(-2.5)", AngleUnit::Degrees, "-2"},
+        {"abs(-3)", AngleUnit::Degrees, "3"},
+        {"sqr(16)+sqr(9)", AngleUnit::Degrees, "7"},
+        {"sqr(sqr(16))", AngleUnit::Degrees, "2"},
+        {"sin(sin(sin(0)))", AngleUnit::Degrees, "0"},
+    };
+    for (const auto& [input, unit, expected] : cases) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(EvaluateExpression(input, "", unit), expected);
+    }
+}
+
+TEST(EvaluateExpression, AppliesPercentAndFactorialMarks)
+{
+    expectResults({{"5!", "120"},
+                   {"3!!", "6"},
+                   {"5!%", "1.2"},
+                   {"5%!", "1.2"},
+                   {"50%*2", "1"},
+                   {"200+10%", "200.1"},
+                   {"3!%*1", "0.06"},              // factorial, then percent
+                   {"3!%^1", "0.983549950553794"}, // percent, then factorial
+                   {"170!", "7.25741561530799E+306"},
+                   {"171!", "Error"},
+                   {"-1!", "Error"},
+                   {"%", "Error"}});
+}
+
+TEST(EvaluateExpression, TakesRemaindersWithTheSignOfTheDividend)
+{
+    expectResults({{"7mod3", "1"},
+                   {"7 Mod 3", "1"},
+                   {"-7mod3", "-1"},
+                   {"7mod-3", "1"},
+                   {"7.5mod2", "1.5"},
+                   {"7mod0", "Error"}});
+}
+
+TEST(EvaluateExpression, KeepsExponentsWithTheirNumbers)
+{
+    expectResults({{"1E+5+2", "100002"},
+                   {"2E-3*2", "0.004"},
+                   {"2+1E5", "100002"},
+                   {"2-1e5", "-99998"},
+                   {"2*1E5", "200000"},
+                   {"1e-5-1e-5", "0"},
+                   {"2e", "Error"}});
+}
+
+TEST(EvaluateExpression, StandsAnsForThePreviousAnswer)
+{
+    const struct
+    {
+        std::string_view input, previousAnswer, expected;
+    } cases[] = {
+        {"ans", "", "0"},
+        {"ans*4", "3/4", "3"},
+        {"2ans", "-5", "-10"},
+        {"ans^2", "-5", "25"},
+        {"ans*2", "1E-05", "2E-05"},
+        {"ans+1", "Error", "Error"},
+        {"ans+1", "Syntax error", "Error"},
+        {"ans+1", "ans", "Error"}, // an answer that names itself
+    };
+    for (const auto& [input, previousAnswer, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << input << " with answer " << previousAnswer);
+        EXPECT_EQ(EvaluateExpression(input, previousAnswer, AngleUnit::Degrees), expected);
+    }
+}
+
+TEST(EvaluateExpression, AppliesResultDirectivesRoundingFirst)
+{
+    expectResults({{"2.5>frac", "5/2"},
+                   {"0.75>Frac", "3/4"},
+                   {"-0.5>frac", "-1/2"},
+                   {"0.333333333333333>frac", "1/3"},
+                   {"-3>frac", "-3"},
+                   {"0>frac", "0"},
+                   {"pi>frac", "3.14159265358979"},
+                   {"pi>RoundTo(4)", "3.1416"},
+                   {"pi>roundto(4", "3.1416"},
+                   {"-2.5>roundto(0)", "-3"},
+                   {"2.5>roundto(0.5)", "3"}, // places round halves to even: 0
+                   {"1234>roundto(-2)", "1200"},
+                   {"1/3>roundto(2)>frac", "33/100"},
+                   {"1/3>frac>roundto(2)", "33/100"},
+                   {"5>abc", "5"},
+                   {"5>roundto()", "Error"},
+                   {"5>roundto(x)", "Error"},
+                   {"1>roundto(400)", "Error"},
+                   {">frac", "Error"}});
+}
+
+TEST(EvaluateExpression, FailsAsTextNeverByThrowing)
+{
+    expectResults({{"1/0", "Error"},
+                   {"sqr(-1)", "Error"},
+                   {"log(0)", "Error"},
+                   {"ln(-1)", "Error"},
+                   {"asn(2)", "Error"},
+                   {"0^-1", "Error"},
+                   {"exp(1000)", "Error"},
+                   {"1e308*10", "Error"},
+                   {"1e999", "Error"},
+                   {"", "Error"},
+                   {"x", "Error"},
+                   {"5*", "Error"},
+                   {"5-", "Error"},
+                   {"ab-2", "Error"},
+                   {"foo(3)", "Error"},
+                   {"1,000+1", "Error"}, // no digit grouping
+                   {"&H10", "Error"}});  // no hexadecimal
+}
+
+TEST(EvaluateExpression, LimitsNestingTo200Levels)
+{
+    const auto nested = [](std::string_view open, int levels) {
+        return repeated(open, levels) + "1" + repeated(")", levels);
+    };
+    expectResults({{nested("(", 200), "1"},
+                   {nested("(", 201), "Error"},
+                   {nested("abs(-", 200), "1"},
+                   {nested("2*-(", 200), "1.60693804425898E+60"},
+                   {repeated("(", 100'000), "Error"},
+                   {repeated(")", 100'000), "Syntax error"}});
+}
+
+TEST(EvaluateExpression, CopesWithLongTextAndJunk)
+{
+    EXPECT_EQ(EvaluateExpression("1" + repeated("+1", 4'999), "", AngleUnit::Degrees), "5000");
+    EXPECT_EQ(EvaluateExpression(repeated("pi", 5'000), "", AngleUnit::Degrees), "Error");
+    // Each "ans" stands for 64 KiB: a text of gigabytes, refused before it is built.
+    EXPECT_EQ(
+        EvaluateExpression(repeated("ans", 20'000), repeated("1", 64 * 1024), AngleUnit::Degrees),
+        "Error");
+
+    std::mt19937 random(2024);
+    std::string junk(64 * 1024, ' ');
+    for (char& c : junk) {
+        c = static_cast<char>(random());
+    }
+    const std::string result = EvaluateExpression(junk, junk, AngleUnit::Degrees);
+    EXPECT_TRUE(result == "Error" || result == "Syntax error") << result;
+}
+
+// Random expressions from the calculator's own pieces: each gives a failure text or a number in
+// normal form, which evaluates to itself.
+TEST(EvaluateExpression, GivesANormalNumberOrAFailureForAnyMix)
+{
+    const std::string_view pieces[] = {"0",    "1", "2", "7",  "9",   ".",          "5",    "+",
+                                       "-",    "*", "/", "^",  "mod", "%",          "!",    "(",
+                                       ")",    "e", "E", "pi", "ans", "sin(",       "sqr(", "log(",
+                                       "int(", " ", ",", "x",  "--",  ">roundto(2)"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(1, 14);
+    for (int round = 0; round < 20'000; ++round) {
+        std::string input;
+        for (int n = length(random); n > 0; --n) {
+            input += pieces[pick(random)];
+        }
+        const std::string result = EvaluateExpression(input, "-1.5", AngleUnit::Radians);
+        if (result == "Error" || result == "Syntax error") {
+            continue;
+        }
+        SCOPED_TRACE(input);
+        ASSERT_TRUE(vq::IsPlainNumber(result)) << result;
+        EXPECT_EQ(EvaluateExpression(result, "", AngleUnit::Radians), result);
+    }
+}
+
+TEST(IsPlainNumber, AcceptsOneDecimalNumberOnly)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"12.", true},    {".5", true},     {"-2.5", true},
+        {"+5", true},     {"1E-05", true},  {"7.25741561530799E+306", true},
+        {"1e3", true},    {".", false},     {"", false},
+        {"(5)", false},   {"1,000", false}, {"&H10", false},
+        {"1e999", false}, {"5-", false},    {"Error", false}};
+    for (const auto& [text, plain] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(vq::IsPlainNumber(text), plain);
+    }
+}
+
+TEST(CountOccurrences, CountsWithoutOverlap)
+{
+    EXPECT_EQ(vq::CountOccurrences("((1)+(2)", "("), 3);
+    EXPECT_EQ(vq::CountOccurrences("((1)+(2)", ")"), 2);
+    EXPECT_EQ(vq::CountOccurrences("", "("), 0);
+    EXPECT_EQ(vq::CountOccurrences("abc", ""), 0);
+    EXPECT_EQ(vq::CountOccurrences("aaaa", "aa"), 2);
+}
+
+TEST(IsNegative, IsTrueBelowZeroOnly)
+{
+    EXPECT_TRUE(vq::IsNegative(-1e-300));
+    EXPECT_FALSE(vq::IsNegative(-0.0));
+    EXPECT_FALSE(vq::IsNegative(0.5));
+}
+
+TEST(RoundToPlaces, RoundsHalvesAwayFromZero)
+{
+    const struct
+    {
+        double value;
+        std::int32_t places;
+        double expected;
+    } cases[] = {{2.5, 0, 3},        {-2.5, 0, -3},    {2.4999, 0, 2},
+                 {1234, -2, 1200},   {1250, -2, 1300}, {3.14159265358979, 4, 3.1416},
+                 {-0.125, 2, -0.13}, {0.1, 0, 0},      {7, 300, 7}};
+    for (const auto& [value, places, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << value << " to " << places);
+        EXPECT_DOUBLE_EQ(vq::RoundToPlaces(value, places), expected);
+    }
+    EXPECT_THROW(vq::RoundToPlaces(1, 400), vq::MathError);  // 10^400 is beyond a double
+    EXPECT_THROW(vq::RoundToPlaces(1, -400), vq::MathError); // 10^-400 is 0
+}
+
+TEST(GetFractionStr, FindsTheSmallestDenominatorWrittenAlike)
+{
+    const std::pair<double, std::string_view> cases[] = {
+        {2.5, "5/2"},
+        {0.75, "3/4"},
+        {-0.5, "-1/2"},
+        {1.0 / 3, "1/3"},
+        {0.333333333333333, "1/3"},
+        {0.1, "1/10"},
+        {123456.5, "246913/2"},
+        {3, "3"},
+        {-3, "-3"},
+        {0, "0"},
+        {1e300, "1E+300"},
+        {std::acos(-1.0), "3.14159265358979"}, // no match within the budget
+        {1e-7, "1E-07"},
+        {9876.54321012345, "9876.54321012345"}, // the numerator overflows 32 bits first
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(vq::GetFractionStr(value), expected);
+    }
+    EXPECT_THROW(vq::GetFractionStr(HUGE_VAL), vq::MathError);
+}
+
+// The fast search skips writing candidates that are too far from the value; values at the very
+// edges of a fraction's 15-digit text are where a wrong skip would show.
+TEST(GetFractionStr, MatchesThePlainTextSearch)
+{
+    std::vector<double> values;
+    for (int d = 2; d <= 20; ++d) {
+        for (int n = -2 * d; n <= 2 * d; ++n) {
+            if (n % d != 0) {
+                values.push_back(static_cast<double>(n) / d);
+            }
+        }
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> denominator(2, 300);
+    for (int i = 0; i < 40; ++i) {
+        const int d = denominator(random);
+        const double fraction =
+            static_cast<double>(std::uniform_int_distribution<int>(1, 3 * d)(random)) / d;
+        const std::string text = vq::numberToText(fraction).value();
+        for (const double direction : {-HUGE_VAL, HUGE_VAL}) {
+            double edge = fraction;
+            while (vq::numberToText(std::nextafter(edge, direction)).value() == text) {
+                edge = std::nextafter(edge, direction);
+            }
+            values.push_back(edge);
+            values.push_back(-edge);
+        }
+    }
+    values.push_back(1.0 / 3000);
+    values.push_back(12345.25);
+    values.push_back(65536.123456789); // n * d leaves 32 bits before the budget ends
+    values.push_back(-65536.123456789);
+    for (const double value : values) {
+        if (value == std::trunc(value)) {
+            continue; // whole values are no fractions, unlike in the search itself
+        }
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        EXPECT_EQ(vq::GetFractionStr(value), vq::reference::plainFractionSearch(value));
+    }
+}
+
+} // namespace
