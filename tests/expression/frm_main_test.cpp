@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -245,6 +246,7 @@ void FrmMainTest::menuDisablesWindowsWithoutFactory()
     input()->selectAll();
     QTest::keyClick(input(), Qt::Key_C, Qt::ControlModifier); // a disabled item leaves copy alone
     QVERIFY(vq::loadedWindow(WindowKind::Conversions) == nullptr);
+    QCOMPARE(QApplication::clipboard()->text(), "copied");
 }
 
 void FrmMainTest::menuShowsEachWindowOnceAndItsShortcutsBeatTheTextBox()
