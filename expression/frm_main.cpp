@@ -111,6 +111,15 @@ QLineEdit* addTextBox(QWidget* parent, const char* name, int left, int top)
     return textBox;
 }
 
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                       int width, int height)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
+    return button;
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -185,15 +194,6 @@ void frmMain::createControls()
     connect(cmdBackspace, &QPushButton::clicked, this, &frmMain::cmdBackspace_clicked);
     cmdEquals = addButton(m_client, "cmdEquals", "=", 4800, 4560, kButtonWidth, 855);
     connect(cmdEquals, &QPushButton::clicked, this, &frmMain::cmdEquals_clicked);
-}
-
-QPushButton* frmMain::addButton(QWidget* parent, const char* name, const QString& caption, int left,
-                                int top, int width, int height)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
-    return button;
 }
 
 void frmMain::createMenus()

@@ -34,8 +34,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left,
-                           int top, int width, int height);
     void createControls();
     void createMenus();
     void arrangeTabOrder();
