@@ -3,11 +3,13 @@
 #   ./setup.sh run    starts the program
 #   ./setup.sh test   runs every check and test headless; exits non-zero on any failure
 #   ./setup.sh bench  runs the benchmarks of an optimised build
+#   ./setup.sh screenshot  saves the main window, shown under a virtual display, to docs/
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev qt6-base-dev fonts-liberation2)
+screenshot_packages=(xvfb xauth x11-utils imagemagick)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -49,7 +51,13 @@ check_format() {
 
 run_program() {
     build release
-    echo "Vanzo Quantovista: the calculators are built; there is no window to show yet."
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "setup.sh: the program is built, but there is no display to show its window on" >&2
+        echo "(DISPLAY and WAYLAND_DISPLAY are both unset). Start it from a desktop session, or" >&2
+        echo "under a virtual display: xvfb-run -a build/release/vanzo-quantovista" >&2
+        exit 1
+    fi
+    exec ./build/release/vanzo-quantovista
 }
 
 # A bounded run of every fuzz target (two minutes in all) so CI keeps them honest; new inputs go
@@ -86,6 +94,13 @@ run_tests() {
 run_benchmarks() {
     build release
     ./build/release/bench/vq_bench "$@"
+    ./build/release/bench/vq_startup_bench "$@"
+}
+
+take_screenshots() {
+    build release
+    scripts/screenshot.sh build/release/vanzo-quantovista docs/frm_main.png 1
+    scripts/screenshot.sh build/release/vanzo-quantovista docs/frm_main@2x.png 2
 }
 
 command=${1:-}
@@ -94,8 +109,12 @@ case "$command" in
 run) install_missing && run_program ;;
 test) install_missing && run_tests ;;
 bench) install_missing && run_benchmarks "$@" ;;
+screenshot)
+    packages+=("${screenshot_packages[@]}")
+    install_missing && take_screenshots
+    ;;
 *)
-    echo "usage: ./setup.sh run | test | bench [benchmark options]" >&2
+    echo "usage: ./setup.sh run | test | bench [benchmark options] | screenshot" >&2
     exit 2
     ;;
 esac

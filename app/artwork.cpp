@@ -1,0 +1,142 @@
+#include "app/artwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QIconEngine>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vq {
+namespace {
+
+// Both pictures are drawn in a design space of their own and scaled to the target.
+constexpr double kIconSide = 64.0;
+constexpr double kBackgroundWidth = 968.0;
+constexpr double kBackgroundHeight = 765.0;
+
+QPainterPath wave(double left, double right, double middle, double amplitude, double period,
+                  double damping)
+{
+    QPainterPath path;
+    const double step = period / 48; // smooth enough once antialiased
+    for (double x = left; x <= right + step; x += step) {
+        const double y = middle - amplitude * std::exp(-damping * x) *
+                                      std::sin(2.0 * std::numbers::pi * x / period);
+        if (x == left) {
+            path.moveTo(x, y);
+        } else {
+            path.lineTo(x, y);
+        }
+    }
+    return path;
+}
+
+// One 60 x 60 tile of graph paper: faint lines every 12 units, a darker one every 60.
+QPixmap gridTile()
+{
+    QPixmap tile(60, 60);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    for (int offset = 0; offset < 60; offset += 12) {
+        const QColor line(70, 110, 160, offset == 0 ? 42 : 20);
+        painter.fillRect(offset, 0, 1, 60, line);
+        painter.fillRect(0, offset, 60, 1, line);
+    }
+    return tile;
+}
+
+void drawIcon(QPainter& painter, const QRectF& target)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kIconSide, target.height() / kIconSide);
+
+    QLinearGradient body(0, 0, 0, kIconSide);
+    body.setColorAt(0, QColor(64, 132, 204));
+    body.setColorAt(1, QColor(26, 64, 120));
+    painter.setPen(QPen(QColor(18, 44, 84), 1.5));
+    painter.setBrush(body);
+    painter.drawRoundedRect(QRectF(6, 2, 52, 60), 9, 9);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(222, 242, 228));
+    painter.drawRoundedRect(QRectF(12, 8, 40, 16), 3, 3);
+    painter.setPen(QPen(QColor(22, 110, 70), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.translate(15, 0);
+    painter.drawPath(wave(0, 34, 16, 5, 34, 0));
+    painter.translate(-15, 0);
+
+    painter.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const bool equals = row == 2 && column == 2;
+            painter.setBrush(equals ? QColor(245, 160, 60) : QColor(232, 238, 246));
+            painter.drawRoundedRect(QRectF(12 + column * 14, 29 + row * 11, 12, 9), 2, 2);
+        }
+    }
+    painter.restore();
+}
+
+// Draws on demand, so no pixmap is made at start-up and every size is crisp.
+class IconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        drawIcon(*painter, rect);
+    }
+
+    QIconEngine* clone() const override { return new IconEngine; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+};
+
+} // namespace
+
+QIcon programIcon()
+{
+    return QIcon(new IconEngine);
+}
+
+BackgroundPicture::BackgroundPicture(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// Only the part inside the exposed rectangle is drawn: most of the picture lies beyond the
+// window's edges, and the first paint counts towards start-up.
+void BackgroundPicture::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.scale(width() / kBackgroundWidth, height() / kBackgroundHeight);
+    const QRectF shown = painter.transform().inverted().mapRect(QRectF(event->rect()));
+
+    QLinearGradient paper(0, 0, kBackgroundWidth * 0.45, kBackgroundHeight);
+    paper.setColorAt(0, QColor(246, 249, 252));
+    paper.setColorAt(1, QColor(206, 220, 234));
+    painter.fillRect(shown, paper);
+
+    painter.fillRect(shown, QBrush(gridTile()));
+
+    const double left = std::max(0.0, shown.left() - 8);
+    const double right = std::min(kBackgroundWidth, shown.right() + 8);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(40, 120, 190, 60), 5.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(wave(left, right, 330, 150, 420, 0));
+    painter.setPen(QPen(QColor(220, 120, 40, 55), 4.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(wave(left, right, 210, 180, 260, 0.0035));
+}
+
+} // namespace vq

@@ -1,0 +1,358 @@
+#include "expression/frm_main.h"
+
+#include "app/artwork.h"
+#include "app/windows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace vq {
+namespace {
+
+// Positions are kept in twips as the layout was drawn; Qt scales the pixels for high DPI.
+int fromTwips(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+constexpr int kButtonWidth = 735;
+constexpr int kButtonHeight = 375;
+
+struct TokenButton
+{
+    const char* name;
+    const char* caption;
+    const char* token;
+    int left, top;
+};
+
+constexpr TokenButton kTokenButtons[] = {
+    {"cmdRecip", "1 / x", "1/(", 600, 1680},
+    {"cmdAns", "Ans", "Ans", 1440, 1680},
+    {"cmdMod", "Mod", " Mod ", 2280, 1680},
+    {"cmdFactorial", "x!", "!", 600, 2160},
+    {"cmdEPlus", "E+", "E+", 1440, 2160},
+    {"cmdENeg", "E-", "E-", 2280, 2160},
+    {"cmdLog", "Log", "Log(", 3120, 2160},
+    {"cmdLn", "Ln", "Ln(", 3960, 2160},
+    {"cmdExp", "e^x", "Exp(", 4800, 2160},
+    {"cmdSin", "Sin", "Sin(", 600, 2640},
+    {"cmdAsn", "Sin^-1", "Asn(", 1440, 2640},
+    {"cmdCos", "Cos", "Cos(", 2280, 2640},
+    {"cmdAcs", "Cos^-1", "Acs(", 3120, 2640},
+    {"cmdTan", "Tan", "Tan(", 3960, 2640},
+    {"cmdAtn", "Tan^-1", "Atn(", 4800, 2640},
+    {"cmdSqr", "Sqr", "Sqr(", 600, 3120},
+    {"cmdGetBase", "x^1/y", "^(1/(", 1440, 3120},
+    {"cmdSquared", "x^2", "^2", 2280, 3120},
+    {"cmdNeg1Power", "x^-1", "^-1", 3120, 3120},
+    {"cmdXtoYpower", "x^y", "^(", 3960, 3120},
+    {"cmdToFraction", "> Frac", ">Frac", 600, 3600},
+    {"cmdNum7", "7", "7", 1440, 3600},
+    {"cmdNum8", "8", "8", 2280, 3600},
+    {"cmdNum9", "9", "9", 3120, 3600},
+    {"cmdMinusOrNeg", "-", "-", 3960, 3600},
+    {"cmdTimes", "\u00d7", "*", 4800, 3600},
+    {"cmdOpenPar", "(", "(", 600, 4080},
+    {"cmdNum4", "4", "4", 1440, 4080},
+    {"cmdNum5", "5", "5", 2280, 4080},
+    {"cmdNum6", "6", "6", 3120, 4080},
+    {"cmdPlus", "+", "+", 3960, 4080},
+    {"cmdDividedBy", "\u00f7", "/", 4800, 4080},
+    {"cmdClosedPar", ")", ")", 600, 4560},
+    {"cmdNum1", "1", "1", 1440, 4560},
+    {"cmdNum2", "2", "2", 2280, 4560},
+    {"cmdNum3", "3", "3", 3120, 4560},
+    {"cmdPercent", "%", "%", 3960, 4560},
+    {"cmdInt", "Int", "Int(", 600, 5040},
+    {"cmdNum0", "0", "0", 1440, 5040},
+    {"cmdDecPoint", ".", ".", 2280, 5040},
+    {"cmdRound", "Round", ">RoundTo(", 3120, 5040},
+    {"cmdPi", "Pi", "Pi", 3960, 5040},
+};
+
+// The face the layout was drawn for, then faces of similar width: a wider face would not fit
+// the captions into their buttons.
+QFont sansSerif(bool bold)
+{
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
+                                                 "Nimbus Sans", "DejaVu Sans"});
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
+    return label;
+}
+
+QLineEdit* addTextBox(QWidget* parent, const char* name, int left, int top)
+{
+    auto* textBox = new QLineEdit(parent);
+    textBox->setObjectName(name);
+    textBox->setGeometry(fromTwips(left), fromTwips(top), fromTwips(4935), fromTwips(285));
+    return textBox;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                       int width, int height)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
+    return button;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmMain");
+    setAttribute(Qt::WA_DeleteOnClose); // closing unloads: reopened, it starts afresh
+    setWindowTitle("Vanzo Quantovista");
+    setWindowIcon(programIcon());
+    setFont(sansSerif(false));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    createControls();
+    createMenus();
+    arrangeTabOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    txtInput->setFocus();
+}
+
+void frmMain::createControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName("client");
+    m_client->setFixedSize(fromTwips(6255), fromTwips(5520));
+    setCentralWidget(m_client);
+
+    Image1 = new BackgroundPicture(m_client);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(0, 0, fromTwips(14520), fromTwips(11475));
+
+    lblInput = addLabel(m_client, "lblInput", "Input:", 600, 120, 495, 255);
+    txtInput = addTextBox(m_client, "txtInput", 600, 360);
+    txtInput->installEventFilter(this);
+    lblOutput = addLabel(m_client, "lblOutput", "Output:", 600, 840, 615, 255);
+    txtOutput = addTextBox(m_client, "txtOutput", 600, 1080);
+    txtOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtOutput->setReadOnly(true);
+    txtOutput->installEventFilter(this);
+
+    framAngleUnits = new QGroupBox("Unit of Angles", m_client);
+    framAngleUnits->setObjectName("framAngleUnits");
+    framAngleUnits->setGeometry(fromTwips(3090), fromTwips(1470), fromTwips(1665), fromTwips(645));
+    QPalette greyFrame = framAngleUnits->palette();
+    greyFrame.setColor(QPalette::Window, QColor(224, 224, 224));
+    framAngleUnits->setPalette(greyFrame);
+    framAngleUnits->setAutoFillBackground(true);
+
+    lblDRG = addLabel(framAngleUnits, "lblDRG", "DEG", 150, 275, 495, 255);
+    lblDRG->setAlignment(Qt::AlignCenter);
+    lblDRG->setBackgroundRole(QPalette::Base); // the system's window background, as text boxes
+    lblDRG->setAutoFillBackground(true);
+    cmdChange =
+        addButton(framAngleUnits, "cmdChange", "Change", 870, 210, kButtonWidth, kButtonHeight);
+    connect(cmdChange, &QPushButton::clicked, this, &frmMain::cmdChange_clicked);
+
+    for (const TokenButton& button : kTokenButtons) {
+        QPushButton* tokenButton =
+            addButton(m_client, button.name, QString::fromUtf8(button.caption), button.left,
+                      button.top, kButtonWidth, kButtonHeight);
+        const QString token = QString::fromLatin1(button.token);
+        connect(tokenButton, &QPushButton::clicked, this, [this, token] { AppendToInput(token); });
+        if (tokenButton->objectName() == "cmdRound") {
+            tokenButton->setToolTip(">RoundTo([how many decimal places?])");
+        }
+    }
+
+    cmdClear = addButton(m_client, "cmdClear", "Clear", 4800, 1680, kButtonWidth, kButtonHeight);
+    cmdClear->setFont(sansSerif(true));
+    connect(cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_clicked);
+    cmdBackspace =
+        addButton(m_client, "cmdBackspace", "Bksp", 4800, 3120, kButtonWidth, kButtonHeight);
+    connect(cmdBackspace, &QPushButton::clicked, this, &frmMain::cmdBackspace_clicked);
+    cmdEquals = addButton(m_client, "cmdEquals", "=", 4800, 4560, kButtonWidth, 855);
+    connect(cmdEquals, &QPushButton::clicked, this, &frmMain::cmdEquals_clicked);
+}
+
+void frmMain::createMenus()
+{
+    QMenu* mnufile = menuBar()->addMenu("&File");
+    mnufile->setObjectName("mnufile");
+    QAction* MNUFqt = mnufile->addAction("&Quit", this, &frmMain::MNUFqt_triggered);
+    MNUFqt->setObjectName("MNUFqt");
+    MNUFqt->setShortcut(Qt::Key_F4);
+
+    QMenu* MNUview = menuBar()->addMenu("&Calculators");
+    MNUview->setObjectName("MNUview");
+    QAction* mnustd = MNUview->addAction("&Standard", this, &frmMain::mnustd_triggered);
+    mnustd->setObjectName("mnustd");
+    mnustd->setShortcut(Qt::CTRL | Qt::Key_S);
+    QAction* sunset = MNUview->addAction("Sunrise/Sunset", [] { showWindow(WindowKind::Sunrise); });
+    sunset->setObjectName("sunset");
+    sunset->setEnabled(hasWindowFactory(WindowKind::Sunrise));
+    QAction* mb = MNUview->addAction("&Conversions", [] { showWindow(WindowKind::Conversions); });
+    mb->setObjectName("mb");
+    mb->setShortcut(Qt::CTRL | Qt::Key_C);
+    mb->setEnabled(hasWindowFactory(WindowKind::Conversions));
+
+    QMenu* mnuQuantovista = menuBar()->addMenu("&Help");
+    mnuQuantovista->setObjectName("mnuQuantovista");
+    QAction* mnuHelpAboutQuantovista = mnuQuantovista->addAction(
+        "&About Vanzo Quantovista...", [] { showWindow(WindowKind::About); });
+    mnuHelpAboutQuantovista->setObjectName("mnuHelpAboutQuantovista");
+    mnuHelpAboutQuantovista->setEnabled(hasWindowFactory(WindowKind::About));
+
+    m_menuCommands = {MNUFqt, mnustd, sunset, mb, mnuHelpAboutQuantovista};
+}
+
+// Reading order: the two fields, then the buttons row by row, "Change" in its place in the first.
+void frmMain::arrangeTabOrder()
+{
+    QList<QPushButton*> buttons = m_client->findChildren<QPushButton*>();
+    const auto position = [this](const QWidget* widget) {
+        const QPoint topLeft = widget->mapTo(m_client, QPoint(0, 0));
+        return std::pair(topLeft.y(), topLeft.x());
+    };
+    std::ranges::sort(buttons, {}, position);
+    QWidget* previous = txtOutput;
+    QWidget::setTabOrder(txtInput, txtOutput);
+    for (QPushButton* button : buttons) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+// Edits go through the line edit's own commands so that Ctrl+Z can take them back.
+void frmMain::AppendToInput(const QString& token)
+{
+    txtInput->end(false);
+    txtInput->insert(token);
+    FocusInputEnd();
+}
+
+void frmMain::FocusInputEnd()
+{
+    txtInput->setFocus(Qt::OtherFocusReason);
+    txtInput->end(false);
+}
+
+AngleUnit frmMain::angleUnit() const
+{
+    const QString caption = lblDRG->text();
+    if (caption == "RAD") {
+        return AngleUnit::Radians;
+    }
+    if (caption == "GRAD") {
+        return AngleUnit::Grads;
+    }
+    return AngleUnit::Degrees;
+}
+
+void frmMain::cmdEquals_clicked()
+{
+    if (!txtInput->text().isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents(); // lets the wait cursor show before the work starts
+        const std::string result = EvaluateExpression(txtInput->text().toStdString(),
+                                                      txtOutput->text().toStdString(), angleUnit());
+        txtOutput->setText(QString::fromStdString(result));
+        QApplication::restoreOverrideCursor();
+        QApplication::processEvents();
+    }
+    FocusInputEnd();
+}
+
+void frmMain::cmdClear_clicked()
+{
+    txtInput->clear();
+    txtOutput->clear();
+    lblDRG->setText("DEG");
+    FocusInputEnd();
+}
+
+void frmMain::cmdBackspace_clicked()
+{
+    txtInput->end(false);
+    txtInput->backspace();
+    FocusInputEnd();
+}
+
+void frmMain::cmdChange_clicked()
+{
+    const QString caption = lblDRG->text();
+    if (caption == "DEG") {
+        lblDRG->setText("RAD");
+    } else if (caption == "RAD") {
+        lblDRG->setText("GRAD");
+    } else if (caption == "GRAD") {
+        lblDRG->setText("DEG");
+    }
+    FocusInputEnd();
+}
+
+bool frmMain::txtInput_keyPress(const QKeyEvent& event)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (!enter || txtInput->text().isEmpty()) {
+        return false;
+    }
+    cmdEquals_clicked();
+    return true;
+}
+
+void frmMain::MNUFqt_triggered()
+{
+    QApplication::exit(0); // at once: no window is asked whether it may close
+}
+
+void frmMain::mnustd_triggered()
+{
+    raise();
+    activateWindow();
+    FocusInputEnd();
+}
+
+// The menu's shortcuts win over the text boxes' own keys, so Ctrl+C opens the keypad calculator
+// once it exists; copying stays on the context menu and Ctrl+Insert.
+bool frmMain::menuOwnsShortcut(const QKeyEvent& event) const
+{
+    const QKeySequence pressed(event.keyCombination());
+    return std::ranges::any_of(m_menuCommands, [&pressed](const QAction* command) {
+        return command->isEnabled() && command->shortcut() == pressed;
+    });
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        return menuOwnsShortcut(static_cast<QKeyEvent&>(*event));
+    }
+    if (watched == txtInput && event->type() == QEvent::KeyPress) {
+        return txtInput_keyPress(static_cast<QKeyEvent&>(*event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace vq

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "expression/evaluator.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vq {
+
+class BackgroundPicture;
+
+// The expression calculator: the user builds one line of expression with the keyboard or the
+// buttons, and "=" or Enter shows its value. The window keeps its whole state in its controls: the
+// input line, the output field (the previous answer) and the angle label.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    // Appends at the end of the input line whatever the caret or selection.
+    void AppendToInput(const QString& token);
+    // Focus to the input line, caret after its last character, nothing selected.
+    void FocusInputEnd();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void arrangeTabOrder();
+    AngleUnit angleUnit() const;
+    bool menuOwnsShortcut(const QKeyEvent& event) const;
+
+    void cmdEquals_clicked();
+    void cmdClear_clicked();
+    void cmdBackspace_clicked();
+    void cmdChange_clicked();
+    bool txtInput_keyPress(const QKeyEvent& event);
+    void MNUFqt_triggered();
+    void mnustd_triggered();
+
+    QWidget* m_client = nullptr;
+    BackgroundPicture* Image1 = nullptr;
+    QLabel* lblInput = nullptr;
+    QLineEdit* txtInput = nullptr;
+    QLabel* lblOutput = nullptr;
+    QLineEdit* txtOutput = nullptr;
+    QGroupBox* framAngleUnits = nullptr;
+    QLabel* lblDRG = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdBackspace = nullptr;
+    QPushButton* cmdEquals = nullptr;
+    QList<QAction*> m_menuCommands;
+};
+
+} // namespace vq
