@@ -12,7 +12,7 @@ QWidget* startProgram()
 {
     QApplication::setApplicationName("Vanzo Quantovista");
     QApplication::setWindowIcon(programIcon());
-    registerWindowFactory(WindowKind::Main, [] { return new frmMain; });
+    registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });
     return showWindow(WindowKind::Main);
 }
 

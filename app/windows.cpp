@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +29,47 @@ Entry& entryOf(WindowKind kind)
     return entries()[static_cast<std::size_t>(kind)];
 }
 
+QWidget* loadOrRaise(Entry& entry, QWidget* owner, bool& created)
+{
+    created = false;
+    if (!entry.window) {
+        if (!entry.factory) {
+            return nullptr;
+        }
+        entry.window = entry.factory(owner);
+        created = true;
+    }
+    return entry.window;
+}
+
+void bringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Ends a modal showing when its window is hidden or unloaded.
+class ModalEnd : public QObject
+{
+public:
+    explicit ModalEnd(QEventLoop& loop)
+        : m_loop(loop)
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            m_loop.quit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
 } // namespace
 
 void registerWindowFactory(WindowKind kind, WindowFactory factory)
@@ -39,20 +82,38 @@ bool hasWindowFactory(WindowKind kind)
     return static_cast<bool>(entryOf(kind).factory);
 }
 
-QWidget* showWindow(WindowKind kind)
+QWidget* showWindow(WindowKind kind, QWidget* owner)
 {
-    Entry& entry = entryOf(kind);
-    if (!entry.window) {
-        if (!entry.factory) {
-            return nullptr;
-        }
-        entry.window = entry.factory();
+    bool created = false;
+    QWidget* window = loadOrRaise(entryOf(kind), owner, created);
+    if (window != nullptr) {
+        bringToFront(window);
     }
-    QWidget* window = entry.window;
-    window->show();
-    window->raise();
-    window->activateWindow();
     return window;
+}
+
+void showWindowModal(WindowKind kind, QWidget* owner)
+{
+    bool created = false;
+    QPointer<QWidget> window = loadOrRaise(entryOf(kind), owner, created);
+    if (window == nullptr) {
+        return;
+    }
+    if (!created && window->isVisible()) {
+        bringToFront(window); // already open modeless: it stays so
+        return;
+    }
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    ModalEnd end(loop);
+    window->installEventFilter(&end);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    bringToFront(window);
+    loop.exec(QEventLoop::DialogExec);
+    if (window) {
+        window->removeEventFilter(&end);
+        window->setWindowModality(Qt::NonModal); // a later modeless showing is modeless again
+    }
 }
 
 QWidget* loadedWindow(WindowKind kind)

@@ -220,7 +220,7 @@ void frmMain::createMenus()
     QMenu* mnuQuantovista = menuBar()->addMenu("&Help");
     mnuQuantovista->setObjectName("mnuQuantovista");
     QAction* mnuHelpAboutQuantovista = mnuQuantovista->addAction(
-        "&About Vanzo Quantovista...", [] { showWindow(WindowKind::About); });
+        "&About Vanzo Quantovista...", [this] { showWindow(WindowKind::About, this); });
     mnuHelpAboutQuantovista->setObjectName("mnuHelpAboutQuantovista");
     mnuHelpAboutQuantovista->setEnabled(hasWindowFactory(WindowKind::About));
 

@@ -253,7 +253,7 @@ void FrmMainTest::menuShowsEachWindowOnceAndItsShortcutsBeatTheTextBox()
 {
     int created = 0;
     for (WindowKind kind : {WindowKind::Sunrise, WindowKind::Conversions, WindowKind::About}) {
-        vq::registerWindowFactory(kind, [&created] {
+        vq::registerWindowFactory(kind, [&created](QWidget*) {
             ++created;
             return new QWidget;
         });
