@@ -3,6 +3,7 @@
 #include "app/artwork.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
+#include "sunrise/frm_sunrisecalc.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ QWidget* startProgram()
     QApplication::setApplicationName("Vanzo Quantovista");
     QApplication::setWindowIcon(programIcon());
     registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });
+    registerWindowFactory(WindowKind::Sunrise, [](QWidget*) { return new frmSunrisecalc; });
     return showWindow(WindowKind::Main);
 }
 

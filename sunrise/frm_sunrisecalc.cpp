@@ -1,0 +1,293 @@
+#include "sunrise/frm_sunrisecalc.h"
+
+#include "app/artwork.h"
+#include "app/date_time.h"
+#include "app/number_text.h"
+#include "app/windows.h"
+#include "sunrise/result_text.h"
+
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace vq {
+namespace {
+
+// Positions are kept in twips as the layout was drawn; Qt scales the pixels for high DPI.
+int fromTwips(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+void placeTwips(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
+}
+
+const QColor kLightGrey(224, 224, 224);
+
+// The face the layout was drawn for, then faces of similar width: a wider face would not fit
+// the captions into their labels.
+QFont sansSerif()
+{
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
+                                                 "Nimbus Sans", "DejaVu Sans"});
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QFont titleFont()
+{
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(13.5);
+    font.setBold(true);
+    return font;
+}
+
+void fillBackground(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+QLabel* addGreyLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                     int width)
+{
+    QLabel* label = addLabel(parent, name, caption, left, top, width, 255);
+    fillBackground(label, kLightGrey);
+    return label;
+}
+
+QLabel* addResultLabel(QWidget* parent, const char* name, int left, int top)
+{
+    QLabel* label = addLabel(parent, name, QString(), left, top, 3555, 255);
+    label->setBackgroundRole(QPalette::ToolTipBase);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+QLineEdit* addTextBox(QWidget* parent, const char* name, int top)
+{
+    auto* textBox = new QLineEdit(parent);
+    textBox->setObjectName(name);
+    placeTwips(textBox, 1380, top, 1455, 315);
+    return textBox;
+}
+
+// A label that acts on a left click, and on its access key as a button would.
+class CommandLabel : public QLabel
+{
+public:
+    CommandLabel(const QString& caption, std::function<void()> clicked, QWidget* parent)
+        : QLabel(caption, parent)
+        , m_clicked(std::move(clicked))
+    {
+        setBuddy(this); // underlines the access key and takes its shortcut
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            m_clicked();
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                           rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (click) {
+            m_clicked();
+        }
+    }
+
+private:
+    std::function<void()> m_clicked;
+    bool m_pressed = false;
+};
+
+std::optional<double> numberIn(const QLineEdit* field)
+{
+    return strictToDouble(field->text().toStdString());
+}
+
+} // namespace
+
+frmSunrisecalc::frmSunrisecalc(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName("frmSunrisecalc");
+    setAttribute(Qt::WA_DeleteOnClose); // closing unloads, the class with it
+    setWindowTitle("Vanzo Quantovista-Sunrise Calculator");
+    setWindowIcon(programIcon());
+    setFont(sansSerif());
+    resize(fromTwips(4875), fromTwips(5325));
+
+    createControls();
+    arrangeTabOrder();
+    Form_Load();
+}
+
+void frmSunrisecalc::createControls()
+{
+    Image1 = new BackgroundPicture(this);
+    Image1->setObjectName("Image1");
+    placeTwips(Image1, -120, 0, 12000, 8955);
+
+    QLabel* Label1 =
+        addLabel(this, "Label1", "Vanzo Quantovista-Sunrise Calculator", 120, 60, 4635, 615);
+    Label1->setFont(titleFont());
+    Label1->setWordWrap(true); // two lines, from the top as the layout was drawn
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    txtLatitude = addTextBox(this, "txtLatitude", 840);
+    addLabel(this, "Label2", "Latitude:", 120, 840, 915, 255)->setBuddy(txtLatitude);
+    txtLongitude = addTextBox(this, "txtLongitude", 1260);
+    addLabel(this, "Label3", "Longitude:", 120, 1260, 915, 255)->setBuddy(txtLongitude);
+    txtTimeZone = addTextBox(this, "txtTimeZone", 1680);
+    addLabel(this, "Label7", "Time Zone:", 120, 1680, 915, 255)->setBuddy(txtTimeZone);
+
+    chkDaySavings = new QCheckBox(this);
+    chkDaySavings->setObjectName("chkDaySavings");
+    placeTwips(chkDaySavings, 1680, 2100, 255, 255);
+    fillBackground(chkDaySavings, kLightGrey);
+    addLabel(this, "Label8", "Daylight  Savings:", 120, 2100, 1335, 195)->setBuddy(chkDaySavings);
+
+    dtpDay = new QDateEdit(QDate(2006, 5, 13), this);
+    dtpDay->setObjectName("dtpDay");
+    placeTwips(dtpDay, 1380, 2400, 1875, 315);
+    dtpDay->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    dtpDay->setDisplayFormat(resultDateFormat(locale()));
+    dtpDay->setCalendarPopup(true);
+    addLabel(this, "Label9", "Day:", 120, 2460, 975, 195)->setBuddy(dtpDay);
+
+    // Its caption "Sun" is not drawn: the frame has no border to carry it.
+    auto* Frame1 = new QFrame(this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setAccessibleName("Sun");
+    placeTwips(Frame1, 60, 3120, 4635, 1695);
+    fillBackground(Frame1, kLightGrey);
+    addGreyLabel(Frame1, "Label4", "Sunrise:", 120, 360, 675);
+    lblSunrise = addResultLabel(Frame1, "lblSunrise", 840, 360);
+    addGreyLabel(Frame1, "Label5", "Noon:", 120, 840, 615);
+    lblSunNoon = addResultLabel(Frame1, "lblSunNoon", 840, 840);
+    addGreyLabel(Frame1, "Label6", "Sunset", 120, 1380, 555);
+    lblSunset = addResultLabel(Frame1, "lblSunset", 840, 1320);
+
+    cmdCalculate = new QPushButton("Calculate", this);
+    cmdCalculate->setObjectName("cmdCalculate");
+    placeTwips(cmdCalculate, 1740, 4920, 1335, 315);
+
+    Label10 = new CommandLabel(
+        "&Close", [this] { Label10_clicked(); }, this);
+    Label10->setObjectName("Label10");
+    placeTwips(Label10, 3480, 4920, 855, 255);
+
+    // Each change only runs the calculation, whether the user or the code made it.
+    connect(txtLatitude, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
+    connect(txtLongitude, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
+    connect(txtTimeZone, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
+    connect(chkDaySavings, &QCheckBox::toggled, this, &frmSunrisecalc::cmdCalculate_clicked);
+    connect(dtpDay, &QDateEdit::dateChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
+    connect(cmdCalculate, &QPushButton::clicked, this, &frmSunrisecalc::cmdCalculate_clicked);
+}
+
+void frmSunrisecalc::arrangeTabOrder()
+{
+    QWidget::setTabOrder(txtLatitude, txtLongitude);
+    QWidget::setTabOrder(txtLongitude, txtTimeZone);
+    QWidget::setTabOrder(txtTimeZone, chkDaySavings);
+    QWidget::setTabOrder(chkDaySavings, dtpDay);
+    QWidget::setTabOrder(dtpDay, cmdCalculate);
+    txtLatitude->setFocus();
+}
+
+// Every step goes through the controls' change handlers, as the user's own edits would.
+void frmSunrisecalc::Form_Load()
+{
+    txtLatitude->setText(QString::fromStdString(numberToText(30.05).value_or("")));
+    txtLongitude->setText(QString::fromStdString(numberToText(-31.25).value_or("")));
+    txtTimeZone->setText(QString::fromStdString(numberToText(-2).value_or("")));
+    chkDaySavings->setChecked(true);
+    cmdCalculate_clicked();
+}
+
+void frmSunrisecalc::cmdCalculate_clicked()
+{
+    const auto latitude = numberIn(txtLatitude);
+    if (!latitude) {
+        return;
+    }
+    const auto longitude = numberIn(txtLongitude);
+    if (!longitude) {
+        return;
+    }
+    if (!numberIn(txtTimeZone)) {
+        txtTimeZone->setText("0"); // runs this routine once more before this run goes on
+    }
+    const QDate day = dtpDay->date();
+    const auto dateDay = toDateTimeValue({day.year(), day.month(), day.day()});
+    if (!dateDay) {
+        return;
+    }
+    m_sun.SetLatitude(*latitude);
+    m_sun.SetLongitude(*longitude);
+    m_sun.SetTimeZone(numberIn(txtTimeZone).value_or(0)); // fraction kept: UTC+5:30 is -5.5
+    m_sun.SetDateDay(*dateDay);
+    m_sun.SetDaySavings(chkDaySavings->isChecked());
+    if (!m_sun.CalculateSun()) {
+        return; // results the class cannot represent: the labels keep what they show
+    }
+
+    const QLocale shownIn = locale();
+    const auto sunrise = sunEventText(m_sun.Sunrise(), m_sun.sunrisePolarCase(), shownIn);
+    const auto noon = dateTimeText(m_sun.SolarNoon(), shownIn);
+    const auto sunset = sunEventText(m_sun.sunset(), m_sun.sunsetPolarCase(), shownIn);
+    if (!sunrise || !noon || !sunset) {
+        return;
+    }
+    lblSunrise->setText(*sunrise);
+    lblSunNoon->setText(*noon);
+    lblSunset->setText(*sunset);
+}
+
+void frmSunrisecalc::Label10_clicked()
+{
+    close();
+    showWindow(WindowKind::Main);
+}
+
+} // namespace vq
