@@ -3,6 +3,7 @@
 #include "app/artwork.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
+#include "keypad/calculator.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ QWidget* startProgram()
     QApplication::setApplicationName("Vanzo Quantovista");
     QApplication::setWindowIcon(programIcon());
     registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });
+    registerWindowFactory(WindowKind::Conversions,
+                          [](QWidget* owner) { return new Calculator(owner); });
     return showWindow(WindowKind::Main);
 }
 

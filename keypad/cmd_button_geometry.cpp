@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace vq {
 namespace {
@@ -41,7 +40,8 @@ std::vector<std::string> wrapLines(std::string_view caption, double available,
     std::string line;
     std::size_t start = 0;
     std::size_t p = 0;
-    std::optional<std::size_t> lastBlank;
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t lastBlank = kNone;
     for (;;) {
         const std::size_t length =
             p < caption.size() ? std::min(sequenceLength(caption[p]), caption.size() - p) : 0;
@@ -56,8 +56,8 @@ std::vector<std::string> wrapLines(std::string_view caption, double available,
             p += length;
             continue;
         }
-        const bool atBlank = ordinary && lastBlank.has_value();
-        const std::size_t breakAt = atBlank ? *lastBlank : p;
+        const bool atBlank = ordinary && lastBlank != kNone;
+        const std::size_t breakAt = atBlank ? lastBlank : p;
         lines.push_back(line.substr(0, breakAt - start));
         if (c.empty()) {
             break;
@@ -65,7 +65,7 @@ std::vector<std::string> wrapLines(std::string_view caption, double available,
         start = atBlank || c == "~" ? breakAt + 1 : p; // the blank or "~" is dropped
         p = start;
         line.clear();
-        lastBlank.reset();
+        lastBlank = kNone;
     }
     return lines;
 }
