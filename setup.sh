@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
     clang libclang-rt-14-dev qt6-base-dev fonts-liberation2)
-screenshot_packages=(xvfb xauth x11-utils imagemagick)
+screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -101,6 +101,8 @@ take_screenshots() {
     build release
     scripts/screenshot.sh build/release/vanzo-quantovista docs/frm_main.png 1
     scripts/screenshot.sh build/release/vanzo-quantovista docs/frm_main@2x.png 2
+    scripts/screenshot.sh build/release/vanzo-quantovista docs/calculator.png 1 keypad
+    scripts/screenshot.sh build/release/vanzo-quantovista docs/calculator@2x.png 2 keypad
 }
 
 command=${1:-}
