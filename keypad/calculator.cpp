@@ -202,6 +202,7 @@ Calculator::Calculator(QWidget* owner)
 Calculator::~Calculator()
 {
     qApp->removeEventFilter(this);
+    unloadControls();
 }
 
 void Calculator::createMenus()
@@ -230,6 +231,7 @@ void Calculator::setVisible(bool visible)
 
 void Calculator::loadControls()
 {
+    unloadControls(); // a previous opening's controls, should they still be here
     m_client = new QWidget;
     m_client->setObjectName("client");
     m_client->setFixedSize(fromTwips(5580), fromTwips(7740));
@@ -237,7 +239,6 @@ void Calculator::loadControls()
     black.setColor(QPalette::Window, Qt::black);
     m_client->setPalette(black);
     m_client->setAutoFillBackground(true);
-    delete takeCentralWidget(); // a previous opening's controls, should they still be here
     setCentralWidget(m_client);
     createControls();
     m_loaded = true;
@@ -358,6 +359,12 @@ void Calculator::closeEvent(QCloseEvent* event)
 
 void Calculator::unloadControls()
 {
+    // Deleting controls moves the focus among the keys: their handlers must not hear of it.
+    for (CmdPictureBox* pb : pbButton) {
+        if (pb != nullptr) {
+            pb->disconnect(this);
+        }
+    }
     delete takeCentralWidget();
     m_client = nullptr;
     Image1 = nullptr;
