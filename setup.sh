@@ -3,7 +3,7 @@
 #   ./setup.sh run    starts the program
 #   ./setup.sh test   runs every check and test headless; exits non-zero on any failure
 #   ./setup.sh bench  runs the benchmarks of an optimised build
-#   ./setup.sh screenshot  saves the main window, shown under a virtual display, to docs/
+#   ./setup.sh screenshot  saves every window, shown on a virtual display, to docs/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -99,8 +99,8 @@ run_benchmarks() {
 
 take_screenshots() {
     build release
-    scripts/screenshot.sh build/release/vanzo-quantovista docs/frm_main.png 1
-    scripts/screenshot.sh build/release/vanzo-quantovista docs/frm_main@2x.png 2
+    scripts/screenshot.sh build/release/vanzo-quantovista docs 1
+    scripts/screenshot.sh build/release/vanzo-quantovista docs 2
 }
 
 command=${1:-}

@@ -3,6 +3,7 @@
 #include "app/artwork.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
+#include "keypad/calculator.h"
 #include "sunrise/frm_sunrisecalc.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ QWidget* startProgram()
     QApplication::setWindowIcon(programIcon());
     registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });
     registerWindowFactory(WindowKind::Sunrise, [](QWidget*) { return new frmSunrisecalc; });
+    registerWindowFactory(WindowKind::Conversions,
+                          [](QWidget* owner) { return new Calculator(owner); });
     return showWindow(WindowKind::Main);
 }
 

@@ -1,0 +1,607 @@
+#include "keypad/calculator.h"
+
+#include "app/artwork.h"
+#include "app/windows.h"
+#include "keypad/output_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace vq {
+namespace {
+
+// Positions are kept in twips as the layout was drawn; Qt scales the pixels for high DPI.
+int fromTwips(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
+
+const QColor kLightGrey(224, 224, 224);
+
+QFont sansSerif()
+{
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
+                                                 "Nimbus Sans", "DejaVu Sans"});
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QFont smallFonts()
+{
+    QFont::insertSubstitutions("Small Fonts", {"Liberation Sans", "Arial", "DejaVu Sans"});
+    QFont font("Small Fonts");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(6.75);
+    font.setBold(true);
+    return font;
+}
+
+// Light grey brushed metal: fine horizontal grain in long streaks under broad soft sheens.
+QImage brushedMetal(qreal ratio)
+{
+    static std::map<qreal, QImage> made;
+    auto [found, added] = made.try_emplace(ratio);
+    if (!added) {
+        return found->second;
+    }
+    const int width = static_cast<int>(std::lround(800 * ratio));
+    const int height = static_cast<int>(std::lround(600 * ratio));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+
+    std::minstd_rand random(1977); // the same sheet every time
+    std::uniform_real_distribution<float> spread(-1.0F, 1.0F);
+    const int reach = std::max(2, static_cast<int>(std::lround(16 * ratio)));
+    std::vector<float> grain(static_cast<std::size_t>(width));
+    std::vector<float> sums(static_cast<std::size_t>(width) + 1);
+    float rowShade = 0;
+    for (int y = 0; y < height; ++y) {
+        rowShade = 0.6F * rowShade + 0.4F * 8 * spread(random);
+        for (std::size_t x = 0; x < grain.size(); ++x) {
+            grain[x] = spread(random);
+            sums[x + 1] = sums[x] + grain[x];
+        }
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const float down = static_cast<float>(y) / static_cast<float>(height);
+        for (int x = 0; x < width; ++x) {
+            const int from = std::max(0, x - reach);
+            const int to = std::min(width, x + reach + 1);
+            const float streak =
+                (sums[static_cast<std::size_t>(to)] - sums[static_cast<std::size_t>(from)]) /
+                static_cast<float>(to - from);
+            const float across = static_cast<float>(x) / static_cast<float>(width);
+            const float sheen = 12 * std::cos((across * 1.4F - down * 0.8F) * 6.2832F);
+            const float value =
+                204 + rowShade + 36 * streak + 3 * grain[static_cast<std::size_t>(x)] + sheen;
+            const int grey = std::clamp(static_cast<int>(std::lround(value)), 4, 249);
+            line[x] = qRgb(grey - 3, grey, grey + 5);
+        }
+    }
+    found->second = image;
+    return image;
+}
+
+// The picture behind every other control.
+class BrushedMetalPicture : public QWidget
+{
+public:
+    explicit BrushedMetalPicture(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QImage picture = brushedMetal(devicePixelRatioF());
+        QPainter painter(this);
+        painter.scale(width() / 800.0, height() / 600.0);
+        const QRectF shown = painter.transform().inverted().mapRect(QRectF(event->rect()));
+        painter.drawImage(shown, picture,
+                          QRectF(shown.topLeft() * picture.devicePixelRatio(),
+                                 shown.size() * picture.devicePixelRatio()));
+    }
+};
+
+// An image control with a single border that reports a left click.
+class IconImage : public QWidget
+{
+public:
+    IconImage(QWidget* parent, std::function<void()> clicked)
+        : QWidget(parent)
+        , m_clicked(std::move(clicked))
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        programIcon().paint(&painter, rect().adjusted(1, 1, -1, -1));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_clicked();
+        }
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+template <class Control>
+Control* place(Control* control, const char* name, const QRect& geometry, const char* toolTip)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    if (toolTip != nullptr) {
+        control->setToolTip(toolTip);
+    }
+    return control;
+}
+
+// Option buttons, the check box and their frames: black text on light grey.
+void paintLightGrey(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, kLightGrey);
+    palette.setColor(QPalette::Button, kLightGrey); // the buttons' background role
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+Calculator::Calculator(QWidget* owner)
+    : QMainWindow(nullptr)
+    , m_owner(owner)
+{
+    setObjectName("Calculator");
+    setWindowTitle("Vanzo Quantovista-Conversions Calculator ");
+    setWindowIcon(programIcon());
+    setFont(sansSerif());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    createMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    qApp->installEventFilter(this); // key preview: the window sees each key before its controls
+}
+
+Calculator::~Calculator()
+{
+    qApp->removeEventFilter(this);
+    unloadControls();
+}
+
+void Calculator::createMenus()
+{
+    QMenu* mnufile = menuBar()->addMenu("&File");
+    mnufile->setObjectName("mnufile");
+    QAction* mnuq = mnufile->addAction("&Quit", this, &Calculator::mnuq_triggered);
+    mnuq->setObjectName("mnuq");
+    mnuq->setShortcut(Qt::Key_F4);
+
+    QMenu* mnuhelpQuantovista = menuBar()->addMenu("&Help");
+    mnuhelpQuantovista->setObjectName("mnuhelpQuantovista");
+    mnuQuantovista = mnuhelpQuantovista->addAction("&About Quantovista...", this,
+                                                   &Calculator::mnuQuantovista_triggered);
+    mnuQuantovista->setObjectName("mnuQuantovista");
+}
+
+void Calculator::setVisible(bool visible)
+{
+    if (visible && !m_loaded) {
+        loadControls();
+        centreOnScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void Calculator::loadControls()
+{
+    unloadControls(); // a previous opening's controls, should they still be here
+    m_client = new QWidget;
+    m_client->setObjectName("client");
+    m_client->setFixedSize(fromTwips(5580), fromTwips(7740));
+    QPalette black = m_client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_client->setPalette(black);
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    createControls();
+    m_loaded = true;
+    Form_Load();
+}
+
+void Calculator::createControls()
+{
+    Image1 = place(new BrushedMetalPicture(m_client), "Image1", twipsRect(-840, -120, 12000, 9000),
+                   nullptr);
+    About = place(new IconImage(m_client, [this] { About_clicked(); }), "About",
+                  twipsRect(4440, 0, 750, 750), "Vidizod Icon");
+
+    lblCopyright = place(new QLabel("Copyright \u00a9 Vanzo\nAll rights reserved", m_client),
+                         "lblCopyright", twipsRect(3480, 720, 2085, 405), nullptr);
+    lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblCopyright->setFont(smallFonts());
+    lblCopyright->setAttribute(Qt::WA_TransparentForMouseEvents); // the icon above stays clickable
+    QPalette blackText = lblCopyright->palette();
+    blackText.setColor(QPalette::WindowText, Qt::black);
+    lblCopyright->setPalette(blackText);
+
+    OutputWindow = place(new OutputDisplay(m_client), "OutputWindow",
+                         twipsRect(120, 120, 4215, 285), "Calculator Output Window");
+
+    RadixFrame = place(new QFrame(m_client), "RadixFrame", twipsRect(120, 480, 4215, 255), "Radix");
+    paintLightGrey(RadixFrame);
+    const auto option = [this](QWidget* frame, const char* name, const char* caption,
+                               const QRect& geometry, const char* toolTip, auto handler) {
+        auto* button = place(new QRadioButton(caption, frame), name, geometry, toolTip);
+        paintLightGrey(button);
+        connect(button, &QRadioButton::clicked, this, handler);
+        return button;
+    };
+    Roman = option(RadixFrame, "Roman", "Rom", twipsRect(120, 0, 735, 255), "Roman Numeral Input",
+                   [this] { Radix_clicked(kRadixRoman); });
+    Hex = option(RadixFrame, "Hex", "Hex", twipsRect(960, 0, 615, 255), "Hex Input",
+                 [this] { Radix_clicked(kRadixHex); });
+    Dec = option(RadixFrame, "Dec", "Dec", twipsRect(1800, 0, 615, 255), "Decimal Input",
+                 [this] { Radix_clicked(kRadixDec); });
+    Oct = option(RadixFrame, "Oct", "Oct", twipsRect(2640, 0, 615, 255), "Octal Input",
+                 [this] { Radix_clicked(kRadixOct); });
+    Bin = option(RadixFrame, "Bin", "Bin", twipsRect(3360, 0, 615, 315), "Binary Input",
+                 [this] { Radix_clicked(kRadixBin); });
+    Dec->setChecked(true);
+
+    DegRadGradFrame =
+        place(new QFrame(m_client), "DegRadGradFrame", twipsRect(240, 840, 2415, 255), nullptr);
+    paintLightGrey(DegRadGradFrame);
+    Deg = option(DegRadGradFrame, "Deg", "Deg", twipsRect(120, 0, 615, 255), "Degrees",
+                 [this] { Angle_clicked(kAngleDeg); });
+    Rad = option(DegRadGradFrame, "Rad", "Rad", twipsRect(840, 0, 615, 255), "Radians",
+                 [this] { Angle_clicked(kAngleRad); });
+    Grad = option(DegRadGradFrame, "Grad", "Grad", twipsRect(1560, 0, 735, 255), "Gradients",
+                  [this] { Angle_clicked(kAngleGrad); });
+    Deg->setChecked(true);
+
+    InvCheckBox =
+        place(new QCheckBox("Inv", m_client), "InvCheckBox", twipsRect(2760, 840, 615, 255),
+              "Inverse - Causes some keys to perform the inverse of what's on the key");
+    paintLightGrey(InvCheckBox);
+    connect(InvCheckBox, &QCheckBox::clicked, this, &Calculator::InvCheckBox_clicked);
+
+    createKeys();
+}
+
+void Calculator::createKeys()
+{
+    for (int i = 0; i < kKeypadButtonCount; ++i) {
+        const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(i)];
+        auto* pb = new CmdPictureBox(key.face, m_client);
+        pb->setObjectName(QString("pbButton(%1)").arg(i));
+        pb->move(fromTwips(key.leftTwips()), fromTwips(key.topTwips()));
+        pbButton[static_cast<std::size_t>(i)] = pb;
+        connect(pb, &CmdPictureBox::mouseDown, this, [this, i] { pbButton_MouseDown(i); });
+        connect(pb, &CmdPictureBox::mouseMove, this, [this, i](int mask, int, double x, double y) {
+            pbButton_MouseMove(i, mask, x, y);
+        });
+        connect(pb, &CmdPictureBox::mouseUp, this, [this, i] { pbButton_MouseUp(i); });
+        connect(pb, &CmdPictureBox::doubleClicked, this, [this, i] { pbButton_DblClick(i); });
+        connect(pb, &CmdPictureBox::gotFocus, this, [this, i] { pbButton_GotFocus(i); });
+        connect(pb, &CmdPictureBox::lostFocus, this, [this, i] { pbButton_LostFocus(i); });
+        connect(pb, &CmdPictureBox::accessiblePress, this, [this, i] { PressButton(i); });
+    }
+}
+
+void Calculator::Form_Load()
+{
+    m_keypad.load();
+    SetupCommandButtons();
+    showKeypad();
+    mnuQuantovista->setEnabled(hasWindowFactory(WindowKind::About));
+    OutputWindow->setFocus(Qt::OtherFocusReason);
+}
+
+void Calculator::centreOnScreen()
+{
+    layout()->activate();
+    QScreen* screen = m_owner ? m_owner->screen() : this->screen();
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void Calculator::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        m_loaded = false;
+        // The controls go once the window is hidden; the engine, and with it the memory, stays.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_loaded) {
+                unloadControls();
+            }
+        });
+    }
+}
+
+void Calculator::unloadControls()
+{
+    // Deleting controls moves the focus among the keys: their handlers must not hear of it.
+    for (CmdPictureBox* pb : pbButton) {
+        if (pb != nullptr) {
+            pb->disconnect(this);
+        }
+    }
+    delete takeCentralWidget();
+    m_client = nullptr;
+    Image1 = nullptr;
+    About = nullptr;
+    lblCopyright = nullptr;
+    OutputWindow = nullptr;
+    RadixFrame = nullptr;
+    Roman = Hex = Dec = Oct = Bin = nullptr;
+    DegRadGradFrame = nullptr;
+    Deg = Rad = Grad = nullptr;
+    InvCheckBox = nullptr;
+    pbButton.fill(nullptr);
+}
+
+void Calculator::SetupCommandButtons()
+{
+    for (int i = 0; i < kKeypadButtonCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        InitCmdButton(udtButtons[at], *pbButton[at], kKeypadButtons[at].caption);
+        udtButtons[at].Font.FontSize = static_cast<std::int16_t>(kKeypadButtons[at].pointSize);
+        CmdButtons::DrawCmdButton(udtButtons[at], *pbButton[at]);
+    }
+}
+
+// The picture box keeps its drawings and measures in pixels by its nature.
+void Calculator::InitCmdButton(CmdButtonInfo& r, CmdPictureBox&, std::string_view caption)
+{
+    r.State = kCmdButtonUp;
+    r.BevelWidth = 0;
+    r.Font.FontName = "MS Sans Serif";
+    r.Font.FontSize = 8;
+    r.Font.FontBold = true;
+    r.Font.FontItalic = false;
+    r.Font.FontUnderline = 0;
+    r.Font.ForeColor = kCmdColourWhite;
+    r.Caption = caption;
+    r.VAlign = "center";
+    r.HAlign = "center";
+    r.WordWrap = false;
+    r.HasFocus = false;
+}
+
+void Calculator::DisableCmdButton(CmdButtonInfo& r, CmdPictureBox& pb)
+{
+    pb.repaint();
+    r.State = kCmdButtonDisabled;
+    CmdButtons::DrawCmdButton(r, pb);
+    pb.setEnabled(false);
+}
+
+void Calculator::EnableCmdButton(CmdButtonInfo& r, CmdPictureBox& pb)
+{
+    pb.repaint();
+    r.State = kCmdButtonUp;
+    CmdButtons::DrawCmdButton(r, pb);
+    pb.setEnabled(true);
+}
+
+void Calculator::follow(int index, const PressStep& step)
+{
+    const auto at = static_cast<std::size_t>(index);
+    if (step.repaintFirst) {
+        pbButton[at]->repaint();
+    }
+    if (step.redraw) {
+        CmdButtons::DrawCmdButton(udtButtons[at], *pbButton[at]);
+    }
+    if (step.run) {
+        runOperation(index);
+    }
+}
+
+void Calculator::pbButton_MouseDown(int index)
+{
+    follow(index, pressMouseDown(udtButtons[static_cast<std::size_t>(index)]));
+}
+
+void Calculator::pbButton_MouseMove(int index, int buttonMask, double x, double y)
+{
+    const auto at = static_cast<std::size_t>(index);
+    follow(index, pressMouseMove(udtButtons[at], buttonMask, x, y, pbButton[at]->width(),
+                                 pbButton[at]->height()));
+}
+
+void Calculator::pbButton_MouseUp(int index)
+{
+    follow(index, pressMouseUp(udtButtons[static_cast<std::size_t>(index)]));
+}
+
+void Calculator::pbButton_DblClick(int index)
+{
+    follow(index, pressDoubleClick(udtButtons[static_cast<std::size_t>(index)]));
+}
+
+void Calculator::pbButton_GotFocus(int index)
+{
+    follow(index, pressFocus(udtButtons[static_cast<std::size_t>(index)], true));
+}
+
+void Calculator::pbButton_LostFocus(int index)
+{
+    follow(index, pressFocus(udtButtons[static_cast<std::size_t>(index)], false));
+}
+
+void Calculator::PressButton(int index)
+{
+    if (!m_loaded || index < 0 || index >= kKeypadButtonCount) {
+        return;
+    }
+    pbButton_MouseDown(index);
+    pbButton_GotFocus(index);
+    pbButton_MouseUp(index);
+    pbButton_LostFocus(index);
+}
+
+void Calculator::runOperation(int index)
+{
+    const bool handBack = m_keypad.dispatch(index);
+    showKeypad();
+    if (handBack) {
+        OutputWindow->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Calculator::showKeypad()
+{
+    OutputWindow->setText(m_keypad.display());
+    OutputWindow->setTextColour(fromColourValue(m_keypad.displayColour()));
+    if (InvCheckBox->isChecked() != m_keypad.invChecked()) {
+        const QSignalBlocker quiet(InvCheckBox);
+        InvCheckBox->setChecked(m_keypad.invChecked());
+        relabelInvKeys();
+    }
+    showEnabledKeys();
+}
+
+void Calculator::relabelInvKeys()
+{
+    for (const int index : kInvRelabelledButtons) {
+        const auto at = static_cast<std::size_t>(index);
+        udtButtons[at].Caption = m_keypad.caption(index);
+        CmdButtons::DrawCmdButton(udtButtons[at], *pbButton[at]);
+    }
+}
+
+// Only keys whose look must change are redrawn; those to disable go first.
+void Calculator::showEnabledKeys()
+{
+    for (std::size_t i = 0; i < udtButtons.size(); ++i) {
+        if (!m_keypad.enabled(static_cast<int>(i)) && udtButtons[i].State != kCmdButtonDisabled) {
+            DisableCmdButton(udtButtons[i], *pbButton[i]);
+        }
+    }
+    for (std::size_t i = 0; i < udtButtons.size(); ++i) {
+        if (m_keypad.enabled(static_cast<int>(i)) && udtButtons[i].State == kCmdButtonDisabled) {
+            EnableCmdButton(udtButtons[i], *pbButton[i]);
+        }
+    }
+}
+
+void Calculator::Radix_clicked(std::int16_t radix)
+{
+    m_keypad.clickRadix(radix);
+    showKeypad();
+}
+
+void Calculator::Angle_clicked(std::int16_t unit)
+{
+    m_keypad.clickAngle(unit);
+}
+
+void Calculator::InvCheckBox_clicked(bool checked)
+{
+    m_keypad.clickInv(checked);
+    relabelInvKeys();
+    OutputWindow->setFocus(Qt::OtherFocusReason);
+}
+
+void Calculator::About_clicked()
+{
+    showWindowModal(WindowKind::About, this);
+}
+
+void Calculator::mnuq_triggered()
+{
+    close();
+}
+
+void Calculator::mnuQuantovista_triggered()
+{
+    showWindow(WindowKind::About, this);
+}
+
+bool Calculator::Form_KeyPress(const QKeyEvent& event)
+{
+    // Alt and Meta combinations belong to menus and the desktop, not to the keypad.
+    if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    char32_t character = 0;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        character = 8;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        character = 13;
+        break;
+    case Qt::Key_Escape:
+        character = 27;
+        break;
+    default:
+        if (event.text().size() != 1) {
+            return false;
+        }
+        character = event.text().front().unicode();
+    }
+    if (const std::optional<int> index = m_keypad.keyButton(character)) {
+        PressButton(*index);
+    }
+    return false; // the character goes on to the focused control
+}
+
+bool Calculator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_loaded && watched->isWidgetType()) {
+        auto* receiver = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        // A key goes first to the focused control (or the window without one), then up to the
+        // parents while it is ignored: preview it at its first stop only, even when the press
+        // has moved the focus meanwhile.
+        const bool first = receiver == (focus != nullptr ? focus : this);
+        if (receiver->window() == this && first) {
+            return Form_KeyPress(static_cast<const QKeyEvent&>(*event));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace vq

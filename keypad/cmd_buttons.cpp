@@ -1,0 +1,310 @@
+#include "keypad/cmd_buttons.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace vq {
+namespace {
+
+struct FaceColours
+{
+    QColor top, bottom, rim;
+};
+
+FaceColours coloursOf(ButtonFace face)
+{
+    switch (face) {
+    case ButtonFace::Blue:
+        return {QColor(92, 148, 232), QColor(18, 56, 146), QColor(8, 26, 72)};
+    case ButtonFace::Red:
+        return {QColor(238, 98, 86), QColor(150, 22, 18), QColor(70, 8, 6)};
+    case ButtonFace::Grey:
+        break;
+    }
+    return {QColor(172, 175, 182), QColor(84, 87, 95), QColor(36, 37, 42)};
+}
+
+QImage drawFace(ButtonFace face, qreal ratio)
+{
+    const int side = static_cast<int>(std::lround(CmdPictureBox::kSide * ratio));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+
+    const FaceColours colours = coloursOf(face);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Rows and columns 1 and 46 are the rim, so the focus dots at 2 and 45 fall on the body.
+    const QRectF square(1.5, 1.5, 45, 45);
+    QPainterPath outline;
+    outline.addRoundedRect(square, 9, 9);
+
+    QLinearGradient body(0, square.top(), 0, square.bottom());
+    body.setColorAt(0, colours.top);
+    body.setColorAt(0.55, colours.top.darker(125));
+    body.setColorAt(1, colours.bottom);
+    painter.setPen(QPen(colours.rim, 1.0));
+    painter.setBrush(body);
+    painter.drawPath(outline);
+
+    // Light from below, as if the key sat on a lit surface.
+    painter.setClipPath(outline);
+    QRadialGradient glow(QPointF(24, 50), 26);
+    glow.setColorAt(0, QColor(255, 255, 255, 70));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawRect(square);
+
+    // The gloss: a soft highlight over the upper part that fades out above the caption.
+    QPainterPath gloss;
+    gloss.addRoundedRect(QRectF(4, 3.5, 40, 19), 7, 7);
+    QLinearGradient shine(0, 3.5, 0, 22.5);
+    shine.setColorAt(0, QColor(255, 255, 255, 150));
+    shine.setColorAt(0.6, QColor(255, 255, 255, 40));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setBrush(shine);
+    painter.drawPath(gloss);
+    return image;
+}
+
+int buttonValue(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return kMouseLeft;
+    case Qt::RightButton:
+        return kMouseRight;
+    case Qt::MiddleButton:
+        return kMouseMiddle;
+    default:
+        return 0;
+    }
+}
+
+int buttonMask(Qt::MouseButtons buttons)
+{
+    return (buttons.testFlag(Qt::LeftButton) ? kMouseLeft : 0) |
+           (buttons.testFlag(Qt::RightButton) ? kMouseRight : 0) |
+           (buttons.testFlag(Qt::MiddleButton) ? kMouseMiddle : 0);
+}
+
+int shiftValue(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+// Exposes a drawn button as a push button named by the caption it shows.
+class CmdPictureBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit CmdPictureBoxAccessible(CmdPictureBox* box)
+        : QAccessibleWidget(box, QAccessible::Button)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            return QString::fromStdString(box()->shown().Caption);
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) {
+            if (box()->isEnabled()) {
+                emit box()->accessiblePress();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    CmdPictureBox* box() const { return static_cast<CmdPictureBox*>(widget()); }
+};
+
+QAccessibleInterface* accessibleBox(const QString&, QObject* object)
+{
+    if (auto* box = qobject_cast<CmdPictureBox*>(object)) {
+        return new CmdPictureBoxAccessible(box);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent)
+    : QWidget(parent)
+    , m_face(face)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleBox);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(kSide, kSide);
+    Cls();
+}
+
+void CmdPictureBox::Cls()
+{
+    m_drawings = cmdButtonFace(m_face, devicePixelRatioF());
+}
+
+void CmdPictureBox::setShown(const CmdButtonInfo& record)
+{
+    const bool renamed = record.Caption != m_shown.Caption;
+    m_shown = record;
+    if (renamed && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CmdPictureBox::paintEvent(QPaintEvent*)
+{
+    if (m_drawings.devicePixelRatio() != devicePixelRatioF()) {
+        CmdButtons::DrawCmdButton(CmdButtonInfo(m_shown), *this); // moved to another screen
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_drawings);
+}
+
+void CmdPictureBox::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(buttonValue(event->button()), shiftValue(event->modifiers()),
+                   event->position().x(), event->position().y());
+}
+
+void CmdPictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(buttonMask(event->buttons()), shiftValue(event->modifiers()),
+                   event->position().x(), event->position().y());
+}
+
+void CmdPictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseUp(buttonValue(event->button()), shiftValue(event->modifiers()),
+                 event->position().x(), event->position().y());
+}
+
+// Not a second press: Qt has already delivered the press that the double click completes.
+void CmdPictureBox::mouseDoubleClickEvent(QMouseEvent*)
+{
+    emit doubleClicked();
+}
+
+void CmdPictureBox::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    emit gotFocus();
+}
+
+void CmdPictureBox::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    emit lostFocus();
+}
+
+QImage cmdButtonFace(ButtonFace face, qreal devicePixelRatio)
+{
+    static std::map<std::pair<ButtonFace, qreal>, QImage> faces;
+    auto [found, added] = faces.try_emplace({face, devicePixelRatio});
+    if (added) {
+        found->second = drawFace(face, devicePixelRatio);
+    }
+    return found->second;
+}
+
+QFont cmdButtonFont(const CmdButtonFont& font)
+{
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
+                                                 "Nimbus Sans", "DejaVu Sans"});
+    QFont chosen(QString::fromStdString(font.FontName));
+    chosen.setStyleHint(QFont::SansSerif);
+    chosen.setPointSize(font.FontSize);
+    chosen.setBold(font.FontBold);
+    chosen.setItalic(font.FontItalic);
+    chosen.setUnderline(font.FontUnderline != 0);
+    return chosen;
+}
+
+QColor fromColourValue(std::int32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+namespace CmdButtons {
+
+void DrawCmdButton(const CmdButtonInfo& r, CmdPictureBox& pb)
+{
+    pb.setShown(r);
+    pb.Cls();
+    {
+        QPainter painter(&pb.drawings());
+        for (const PixelRect& rect : Decoration(r, pb.width(), pb.height())) {
+            painter.fillRect(QRect(rect.x, rect.y, rect.width, rect.height),
+                             fromColourValue(rect.colour));
+        }
+    }
+    ApplyCmdButtonFont(r.Font, pb);
+    pb.setForeColor(fromColourValue(CaptionColour(r)));
+    PrintCaption(pb, CaptionRectangle(r, pb.width(), pb.height()), r.Caption, r.HAlign, r.VAlign,
+                 r.WordWrap);
+    pb.update();
+}
+
+void PrintCaption(CmdPictureBox& pb, const CaptionRect& rect, std::string_view caption,
+                  std::string_view hAlign, std::string_view vAlign, bool wordWrap)
+{
+    QImage& drawings = pb.drawings();
+    const QFontMetricsF metrics(pb.drawFont(), &drawings);
+    const auto width = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    const std::vector<CaptionLine> lines =
+        LayoutCaption(rect, caption, hAlign, vAlign, wordWrap, width, metrics.height());
+
+    QPainter painter(&drawings);
+    painter.setFont(pb.drawFont());
+    painter.setPen(pb.foreColor());
+    // Whole device pixels, so a caption looks the same wherever it is placed.
+    const qreal ratio = drawings.devicePixelRatio();
+    const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
+    for (const CaptionLine& line : lines) {
+        painter.drawText(QPointF(snap(line.x), snap(line.y + metrics.ascent())),
+                         QString::fromStdString(line.text));
+    }
+}
+
+void ApplyCmdButtonFont(const CmdButtonFont& font, CmdPictureBox& pb)
+{
+    pb.setDrawFont(cmdButtonFont(font));
+    pb.setForeColor(fromColourValue(font.ForeColor));
+}
+
+} // namespace CmdButtons
+
+} // namespace vq

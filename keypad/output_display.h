@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <QString>
+#include <QWidget>
+
+namespace vq {
+
+// A read-only, right-aligned, borderless line of text that stays quick with millions of
+// characters: it keeps the text as given in UTF-8 and only converts, measures and paints the
+// characters that can be seen. The end of the text shows first; Left, Right, Home and End scroll,
+// and Ctrl+C or the context menu copy it all.
+class OutputDisplay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OutputDisplay(QWidget* parent = nullptr);
+
+    const std::string& utf8() const { return m_text; }
+    // The whole text converted; two million characters take some milliseconds.
+    QString text() const;
+    void setText(std::string_view utf8);
+    void setTextColour(const QColor& colour);
+    // The byte offsets in utf8() of the first and one-past-last characters painted now.
+    std::pair<std::size_t, std::size_t> visibleRange() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QRectF textArea() const;
+    // The most bytes that can hide on the right: the text's beginning then shows.
+    std::size_t mostHiddenRight() const;
+    void scrollTo(std::size_t hiddenRight);
+    // Scrolls one character towards the beginning (-1) or the end (+1).
+    void scrollBy(int characters);
+    void copy() const;
+
+    std::string m_text;
+    std::size_t m_hiddenRight = 0; // bytes scrolled out of sight on the right
+};
+
+} // namespace vq

@@ -1,0 +1,536 @@
+#include "app/windows.h"
+#include "keypad/calculator.h"
+#include "keypad/cmd_buttons.h"
+#include "keypad/output_display.h"
+
+#include <functional>
+#include <set>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using vq::CmdPictureBox;
+using vq::WindowKind;
+
+class CalculatorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensInItsDesignState();
+    void pressCountsOnlyWhenReleasedDrawnDown_data();
+    void pressCountsOnlyWhenReleasedDrawnDown();
+    void facesShowPressedFocusedAndDisabledLooks();
+    void largerCaptionsAndEveryCaptionFits();
+    void keyboardPressesTheKeysOfTheMode_data();
+    void keyboardPressesTheKeysOfTheMode();
+    void keyPressShowsTheKeyDownThenUp();
+    void radixOptionsReexpressTheDisplayAndEnableKeys();
+    void radixChangeRefusedWhileAnErrorShows();
+    void invRelabelsUntilAnInverseRuns();
+    void memorySurvivesCloseAndReopen();
+    void aboutOpensModelessFromTheMenuAndModalFromTheIcon();
+    void keysAndDisplayAreAccessible();
+    void keyPressWithMillionsOfRomanDigitsShown();
+
+private:
+    template <class T> T* control(const QString& name) const
+    {
+        T* found = m_window->findChild<T*>(name);
+        Q_ASSERT_X(found, "control", qPrintable(name));
+        return found;
+    }
+    CmdPictureBox* key(int index) const
+    {
+        return control<CmdPictureBox>(QString("pbButton(%1)").arg(index));
+    }
+    vq::OutputDisplay* display() const { return control<vq::OutputDisplay>("OutputWindow"); }
+    QString shown() const { return display()->text(); }
+    void click(int index) const { QTest::mouseClick(key(index), Qt::LeftButton); }
+    void clickOption(const char* name) const
+    {
+        QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton);
+    }
+    // Each character goes where a typed one would: to the control that has the focus.
+    static void type(const QString& characters);
+    void openWindow();
+
+    QPointer<vq::Calculator> m_window;
+};
+
+namespace {
+
+// The part of the face that the caption alone changes: inside the dotted frame.
+const QRect kInside(3, 3, 42, 42);
+
+QImage bareFace(int index, qreal ratio)
+{
+    return vq::cmdButtonFace(vq::kKeypadButtons[static_cast<std::size_t>(index)].face, ratio);
+}
+
+// The pixels where the caption was printed, in device pixels of the drawings.
+QRect captionBounds(const CmdPictureBox& box, int index)
+{
+    const QImage& drawn = box.drawings();
+    const QImage bare = bareFace(index, drawn.devicePixelRatio());
+    const qreal ratio = drawn.devicePixelRatio();
+    QRect bounds;
+    const QRect inside(kInside.topLeft() * ratio, kInside.size() * ratio);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+std::set<QRgb> captionColours(const CmdPictureBox& box, int index)
+{
+    const QImage& drawn = box.drawings();
+    const QImage bare = bareFace(index, drawn.devicePixelRatio());
+    std::set<QRgb> colours;
+    for (int y = kInside.top(); y <= kInside.bottom(); ++y) {
+        for (int x = kInside.left(); x <= kInside.right(); ++x) {
+            if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                colours.insert(drawn.pixel(x, y) | 0xFF000000);
+            }
+        }
+    }
+    return colours;
+}
+
+// Two dots of the dotted frame, where the bare face is not black.
+bool hasFocusFrame(const CmdPictureBox& box)
+{
+    return box.drawings().pixelColor(23, 2) == Qt::black &&
+           box.drawings().pixelColor(2, 23) == Qt::black;
+}
+
+} // namespace
+
+void CalculatorTest::init()
+{
+    for (WindowKind kind : {WindowKind::Conversions, WindowKind::About}) {
+        vq::registerWindowFactory(kind, {});
+    }
+    openWindow();
+}
+
+void CalculatorTest::openWindow()
+{
+    delete m_window;
+    m_window = new vq::Calculator;
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void CalculatorTest::cleanup()
+{
+    delete m_window;
+    vq::deleteWindows();
+}
+
+void CalculatorTest::type(const QString& characters)
+{
+    for (const QChar character : characters) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(character));
+    }
+}
+
+void CalculatorTest::opensInItsDesignState()
+{
+    QCOMPARE(m_window->windowTitle(), "Vanzo Quantovista-Conversions Calculator ");
+    QCOMPARE(m_window->centralWidget()->size(), QSize(372, 516));
+    QCOMPARE(shown(), "0.");
+    QVERIFY(control<QRadioButton>("Dec")->isChecked());
+    QVERIFY(control<QRadioButton>("Deg")->isChecked());
+    QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), display());
+    for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
+        QCOMPARE(key(i)->isEnabled(), i > 10);
+        QCOMPARE(key(i)->size(), QSize(48, 48));
+    }
+    QCOMPARE(key(12)->pos(), QPoint(8 + 2 * 48, 72 + 2 * 48)); // row 3 begins in column 3
+    const QPoint emptyCell(8 + 24, 72 + 2 * 48 + 24);          // row 3, column 1
+    for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
+        QVERIFY(!key(i)->geometry().contains(emptyCell));
+    }
+    QCOMPARE(control<QWidget>("About")->toolTip(), "Vidizod Icon");
+    QVERIFY(!control<QAction>("mnuQuantovista")->isEnabled()); // no about window yet
+}
+
+void CalculatorTest::pressCountsOnlyWhenReleasedDrawnDown_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QString>("display");
+    const QPoint centre(24, 24), edge(1, 24), far(80, 24);
+    QTest::newRow("released inside")
+        << 30 << Qt::LeftButton << QList<QPoint>{centre} << false << "7";
+    QTest::newRow("dragged out") << 30 << Qt::LeftButton << QList<QPoint>{edge} << false << "0.";
+    QTest::newRow("dragged out and back in")
+        << 30 << Qt::LeftButton << QList<QPoint>{far, centre} << false << "7";
+    QTest::newRow("right button dragged out")
+        << 30 << Qt::RightButton << QList<QPoint>{far} << false << "7";
+    QTest::newRow("double click runs once")
+        << 30 << Qt::LeftButton << QList<QPoint>{} << true << "7";
+    QTest::newRow("disabled key ignores the mouse")
+        << 0 << Qt::LeftButton << QList<QPoint>{} << false << "0.";
+}
+
+void CalculatorTest::pressCountsOnlyWhenReleasedDrawnDown()
+{
+    QFETCH(int, index);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(bool, doubleClick);
+    QFETCH(QString, display);
+    CmdPictureBox* box = key(index);
+    const QPoint centre(24, 24);
+    QTest::mousePress(box, button, {}, centre);
+    for (const QPoint& to : moves) {
+        QTest::mouseMove(box, to);
+    }
+    QTest::mouseRelease(box, button, {}, moves.isEmpty() ? centre : moves.back());
+    if (doubleClick) { // as Qt delivers one: press, double click, release
+        QTest::mousePress(box, button, {}, centre);
+        QTest::mouseDClick(box, button, {}, centre);
+        QTest::mouseRelease(box, button, {}, centre);
+    }
+    QCOMPARE(shown(), display);
+    QCOMPARE(box->shown().State, index == 0 ? vq::kCmdButtonDisabled : vq::kCmdButtonUp);
+    if (display != "0." && !doubleClick) { // the second press keeps the focus it took
+        QCOMPARE(QApplication::focusWidget(), this->display());
+        QVERIFY(!hasFocusFrame(*box));
+    }
+}
+
+void CalculatorTest::facesShowPressedFocusedAndDisabledLooks()
+{
+    CmdPictureBox* seven = key(30);
+    const QImage bare = bareFace(30, 1);
+    const QRect up = captionBounds(*seven, 30);
+    QVERIFY(!up.isEmpty());
+    QVERIFY(!hasFocusFrame(*seven));
+    for (int i = 0; i < 48; ++i) { // the shadow
+        QCOMPARE(seven->drawings().pixelColor(47, i), Qt::black);
+        QCOMPARE(seven->drawings().pixelColor(i, 47), Qt::black);
+    }
+
+    QTest::mousePress(seven, Qt::LeftButton, {}, QPoint(24, 24));
+    QCOMPARE(captionBounds(*seven, 30), up.translated(2, 1));
+    const QImage& pressed = seven->drawings();
+    for (int i = 0; i < 48; ++i) {
+        QCOMPARE(pressed.pixelColor(i, 0), Qt::black);
+        QCOMPARE(pressed.pixelColor(0, i), Qt::black);
+    }
+    for (int i = 3; i <= 45; ++i) {
+        const QRgb expected = i % 2 == 1 ? qRgb(0, 0, 0) : bare.pixel(i, 2);
+        QCOMPARE(pressed.pixel(i, 2), expected);
+        QCOMPARE(pressed.pixel(2, i), i % 2 == 1 ? qRgb(0, 0, 0) : bare.pixel(2, i));
+    }
+    QTest::mouseRelease(seven, Qt::LeftButton, {}, QPoint(24, 24));
+    QCOMPARE(captionBounds(*seven, 30), up);
+    QVERIFY(!hasFocusFrame(*seven));
+
+    const std::set<QRgb> white = captionColours(*seven, 30);
+    const std::set<QRgb> grey = captionColours(*key(0), 0);
+    QVERIFY(white.contains(qRgb(255, 255, 255)) && !white.contains(qRgb(128, 128, 128)));
+    QVERIFY(grey.contains(qRgb(128, 128, 128)) && !grey.contains(qRgb(255, 255, 255)));
+}
+
+void CalculatorTest::largerCaptionsAndEveryCaptionFits()
+{
+    for (const int index : {39, 45, 50, 51}) {
+        vq::CmdButtonInfo ordinary = key(index)->shown();
+        ordinary.Font.FontSize = 8;
+        CmdPictureBox scratch(vq::kKeypadButtons[static_cast<std::size_t>(index)].face);
+        vq::CmdButtons::DrawCmdButton(ordinary, scratch);
+        const QSize large = captionBounds(*key(index), index).size();
+        const QSize small = captionBounds(scratch, index).size();
+        QVERIFY2(large.width() > small.width() && large.height() >= small.height(),
+                 ordinary.Caption.c_str());
+    }
+    for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
+        const vq::KeypadButton& button = vq::kKeypadButtons[static_cast<std::size_t>(i)];
+        const QFontMetricsF metrics(key(i)->drawFont(), &key(i)->drawings());
+        for (const std::string_view caption : {button.caption, button.invCaption}) {
+            const qreal width = metrics.horizontalAdvance(
+                QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+            QVERIFY2(width <= 42, caption.data()); // the caption rectangle's width
+        }
+    }
+}
+
+void CalculatorTest::keyboardPressesTheKeysOfTheMode_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("sum with Enter") << "Dec"
+                                    << "12+3\r"
+                                    << "15";
+    QTest::newRow("Escape clears") << "Dec"
+                                   << "12+3\r\x1b"
+                                   << "0.";
+    QTest::newRow("star multiplies, x does not") << "Dec"
+                                                 << "6x*7="
+                                                 << "42";
+    QTest::newRow("backspace") << "Dec"
+                               << "123\b"
+                               << "12";
+    QTest::newRow("letters ignored in decimal") << "Dec"
+                                                << "a1c"
+                                                << "1";
+    QTest::newRow("hexadecimal letters") << "Hex"
+                                         << "a1c"
+                                         << "A1C";
+    QTest::newRow("binary takes 0 and 1 only") << "Bin"
+                                               << "1021"
+                                               << "101";
+    QTest::newRow("roman takes its letters, not 0 or 1") << "Roman"
+                                                         << "m0c1xvi"
+                                                         << "MCXVI";
+    QTest::newRow("point only in decimal") << "Oct"
+                                           << "7.1"
+                                           << "71";
+}
+
+void CalculatorTest::keyboardPressesTheKeysOfTheMode()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, typed);
+    QFETCH(QString, display);
+    clickOption(qPrintable(option));
+    type(typed);
+    QCOMPARE(shown(), display);
+    QCOMPARE(QApplication::focusWidget(), this->display());
+}
+
+void CalculatorTest::keyPressShowsTheKeyDownThenUp()
+{
+    CmdPictureBox* seven = key(30);
+    const QRect up = captionBounds(*seven, 30);
+    QList<QRect> painted;
+    struct PaintWatch : QObject
+    {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                seen();
+            }
+            return false;
+        }
+    } watch;
+    watch.seen = [&] { painted.append(captionBounds(*seven, 30)); };
+    seven->installEventFilter(&watch);
+    type("7");
+    seven->removeEventFilter(&watch);
+    QVERIFY2(painted.contains(up.translated(2, 1)), "the pressed face reached the screen");
+    QCOMPARE(captionBounds(*seven, 30), up);
+    QVERIFY(!hasFocusFrame(*seven));
+    QCOMPARE(shown(), "7");
+}
+
+void CalculatorTest::radixOptionsReexpressTheDisplayAndEnableKeys()
+{
+    type("255");
+    const std::pair<const char*, const char*> steps[] = {
+        {"Hex", "FF"}, {"Oct", "377"}, {"Bin", "11111111"}, {"Roman", "CCLV"}, {"Dec", "255"}};
+    for (const auto& [option, text] : steps) {
+        clickOption(option);
+        QCOMPARE(shown(), text);
+    }
+    clickOption("Bin");
+    // Binary digits, sign and powers, and the sixteen keys that no mode touches.
+    const std::set<int> binary = {19, 24, 25, 26, 42, 48, 49, 11, 15, 16, 18, 21,
+                                  22, 27, 28, 33, 34, 39, 40, 45, 46, 50, 51};
+    for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
+        QCOMPARE(key(i)->isEnabled(), binary.contains(i));
+        QCOMPARE(key(i)->shown().State,
+                 binary.contains(i) ? vq::kCmdButtonUp : vq::kCmdButtonDisabled);
+    }
+    clickOption("Deg"); // the angle unit leaves the display alone
+    clickOption("Rad");
+    QCOMPARE(shown(), "11111111");
+}
+
+void CalculatorTest::radixChangeRefusedWhileAnErrorShows()
+{
+    click(49); // 0
+    click(20); // 1/X
+    QCOMPARE(shown(), "ERROR - Divide by Zero");
+    QCOMPARE(display()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    clickOption("Hex");
+    QVERIFY(control<QRadioButton>("Hex")->isChecked());
+    QCOMPARE(shown(), "ERROR - Divide by Zero");
+    QVERIFY(!key(0)->isEnabled() && key(12)->isEnabled());
+    type("\x1b");
+    QCOMPARE(shown(), "0.");
+    QCOMPARE(display()->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+void CalculatorTest::invRelabelsUntilAnInverseRuns()
+{
+    auto* inv = control<QCheckBox>("InvCheckBox");
+    const auto captions = [this] {
+        QStringList all;
+        for (const int index : vq::kInvRelabelledButtons) {
+            all << QString::fromStdString(key(index)->shown().Caption);
+        }
+        return all.join(' ');
+    };
+    const QString plain = "Oz-Gm Mi-Km Gal-Ltr In-Cm F - C Lb-Kg Sin Cos Tan";
+    QCOMPARE(captions(), plain);
+    QTest::mouseClick(inv, Qt::LeftButton);
+    QCOMPARE(captions(), "Gm-Oz Km-Mi Ltr-Gal Cm-In C - F Kg-Lb Asn Acs Atn");
+    QCOMPARE(QApplication::focusWidget(), display());
+    type("1");
+    click(12);
+    QCOMPARE(shown(), "90.0000000000001");
+    QVERIFY(!inv->isChecked());
+    QCOMPARE(captions(), plain);
+
+    type("\x1b"); // an error text stops "Asn" at once, with "Inv" still checked
+    click(49);
+    click(20);
+    QTest::mouseClick(inv, Qt::LeftButton);
+    click(12);
+    QVERIFY(inv->isChecked());
+    QCOMPARE(QApplication::focusWidget(), key(12)); // where the click put it
+    type("\x1b");
+    clickOption("Hex"); // "Inv" outlives C, and a disabled key keeps its new caption
+    QCOMPARE(key(12)->shown().Caption, "Asn");
+    QCOMPARE(key(12)->shown().State, vq::kCmdButtonDisabled);
+}
+
+void CalculatorTest::memorySurvivesCloseAndReopen()
+{
+    vq::registerWindowFactory(WindowKind::Conversions,
+                              [](QWidget* owner) { return new vq::Calculator(owner); });
+    delete m_window;
+    m_window = qobject_cast<vq::Calculator*>(vq::showWindow(WindowKind::Conversions));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    type("5");
+    click(34); // MS
+    clickOption("Hex");
+    QTest::mouseClick(control<QCheckBox>("InvCheckBox"), Qt::LeftButton);
+    control<QAction>("mnuq")->trigger();
+    QVERIFY(!m_window->isVisible());
+    QTest::qWait(0); // the controls go once the window is hidden
+
+    QCOMPARE(vq::showWindow(WindowKind::Conversions), m_window.data());
+    QCOMPARE(shown(), "0.");
+    QVERIFY(control<QRadioButton>("Dec")->isChecked());
+    QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
+    QVERIFY(!key(0)->isEnabled());
+    QCOMPARE(key(12)->shown().Caption, "Sin");
+    click(28); // MR
+    QCOMPARE(shown(), "5");
+}
+
+void CalculatorTest::aboutOpensModelessFromTheMenuAndModalFromTheIcon()
+{
+    vq::registerWindowFactory(WindowKind::About, [](QWidget*) {
+        auto* about = new QWidget;
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        return about;
+    });
+    m_window->close();
+    m_window->show(); // the menu item follows the factory when the window loads
+    QAction* item = control<QAction>("mnuQuantovista");
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QPointer<QWidget> about = vq::loadedWindow(WindowKind::About);
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(about->windowModality(), Qt::NonModal);
+    about->close();
+    QTRY_VERIFY(!about);
+
+    Qt::WindowModality shownAs = Qt::NonModal;
+    QTimer::singleShot(0, [&shownAs] {
+        QWidget* modal = vq::loadedWindow(WindowKind::About);
+        shownAs = modal->windowModality();
+        modal->close();
+    });
+    QTest::mouseClick(control<QWidget>("About"), Qt::LeftButton);
+    QCOMPARE(shownAs, Qt::ApplicationModal);
+}
+
+void CalculatorTest::keysAndDisplayAreAccessible()
+{
+    QAccessibleInterface* seven = QAccessible::queryAccessibleInterface(key(30));
+    QVERIFY(seven && seven->actionInterface());
+    QCOMPARE(seven->role(), QAccessible::Button);
+    QCOMPARE(seven->text(QAccessible::Name), "7");
+    QVERIFY(!seven->state().disabled);
+    seven->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(shown(), "7");
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(key(0));
+    QVERIFY(a->state().disabled);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(shown(), "7");
+
+    QTest::mouseClick(control<QCheckBox>("InvCheckBox"), Qt::LeftButton);
+    QCOMPARE(QAccessible::queryAccessibleInterface(key(12))->text(QAccessible::Name), "Asn");
+
+    QAccessibleInterface* output = QAccessible::queryAccessibleInterface(display());
+    QCOMPARE(output->role(), QAccessible::EditableText);
+    QVERIFY(output->state().readOnly);
+    QCOMPARE(output->text(QAccessible::Value), "7");
+    QCOMPARE(output->text(QAccessible::Name), "Calculator Output Window");
+    QVERIFY(output->textInterface());
+    QCOMPARE(output->textInterface()->text(0, output->textInterface()->characterCount()), "7");
+
+    QTest::keyClick(display(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "7");
+}
+
+// Prints how long key presses take with the largest Roman numeral shown; no time is asserted.
+void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
+{
+    type("2147483647");
+    click(34); // MS
+    QElapsedTimer timer;
+    const auto measure = [&timer](const char* what, const std::function<void()>& press) {
+        timer.start();
+        press();
+        QCoreApplication::processEvents(); // the paints that follow
+        qInfo("%-36s %8.1f ms", what, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    measure("Roman option, display re-expressed", [this] { clickOption("Roman"); });
+    measure("MR", [this] { click(28); });
+    QCOMPARE(display()->utf8().size(), 2147490U);
+    QCOMPARE(display()->visibleRange().second, 2147490U); // the end shows
+    QTest::keyClick(display(), Qt::Key_Home);
+    QCOMPARE(display()->visibleRange().first, 0U);
+    QTest::keyClick(display(), Qt::Key_End);
+    QCOMPARE(display()->visibleRange().second, 2147490U);
+    measure("typed I", [] { type("i"); });
+    QCOMPARE(display()->utf8().size(), 2147491U);
+    measure("typed Backspace", [] { type("\b"); });
+    measure("typed +", [] { type("+"); });
+    measure("typed Escape", [] { type("\x1b"); });
+    QCOMPARE(shown(), "0.");
+}
+
+QTEST_MAIN(CalculatorTest)
+#include "calculator_test.moc"
