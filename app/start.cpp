@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "about/frm_about_box.h"
 #include "app/artwork.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
@@ -13,6 +14,7 @@ QWidget* startProgram()
     QApplication::setApplicationName("Vanzo Quantovista");
     QApplication::setWindowIcon(programIcon());
     registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });
+    registerWindowFactory(WindowKind::About, [](QWidget* owner) { return new frmAboutBox(owner); });
     return showWindow(WindowKind::Main);
 }
 
