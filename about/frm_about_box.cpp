@@ -77,8 +77,9 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 void forbidMovingOnX11(QWidget* window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || window->windowHandle() == nullptr) {
-        return;
+    if (QGuiApplication::platformName() != "xcb" || x11 == nullptr ||
+        x11->connection() == nullptr) {
+        return; // the offscreen platform answers too, without a connection
     }
     xcb_connection_t* connection = x11->connection();
     constexpr char kName[] = "_MOTIF_WM_HINTS";
@@ -232,16 +233,19 @@ void frmAboutBox::showEvent(QShowEvent* event)
 #endif
 }
 
-// Centred on the opener's frame, this window's frame taken to be as wide as the opener's, and
-// kept on the opener's screen.
+// Centred on the opener's frame, this window's frame taken to be like the opener's, and kept on
+// the opener's screen. Placed by its inner area, which every platform positions the same way
+// before and after the window manager has framed it.
 void frmAboutBox::placeOnOwner()
 {
     QSize frame = size();
+    QPoint inset;
     QRect area;
     QScreen* home = screen();
     if (m_owner) {
         area = m_owner->frameGeometry();
-        frame += m_owner->frameGeometry().size() - m_owner->size();
+        frame += area.size() - m_owner->size();
+        inset = m_owner->geometry().topLeft() - area.topLeft();
         home = m_owner->screen();
     } else if (home != nullptr) {
         area = home->availableGeometry();
@@ -256,31 +260,33 @@ void frmAboutBox::placeOnOwner()
             std::clamp(place.y(), screenArea.top(),
                        std::max(screenArea.top(), screenArea.bottom() + 1 - frame.height())));
     }
-    m_place = place;
-    move(place);
+    m_place = place + inset;
+    setGeometry(QRect(m_place, size()));
 }
 
 void frmAboutBox::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (m_placed && pos() != m_place) {
+    if (m_placed && geometry().topLeft() != m_place) {
         m_keepInPlace->start();
     }
 }
 
 // Where the window manager lets the user move the window anyway, it goes back once the move
-// ends; a window manager that puts it back again where the user left it has the last word.
+// ends; a window manager that at once puts it back where the user left it has the last word.
 void frmAboutBox::keepInPlace()
 {
-    if (pos() == m_place) {
+    const QPoint now = geometry().topLeft();
+    if (now == m_place) {
         return;
     }
-    if (pos() == m_refusedPlace) {
-        m_place = pos();
+    if (now == m_refusedPlace && m_sinceRefused.isValid() && m_sinceRefused.elapsed() < 1000) {
+        m_place = now;
         return;
     }
-    m_refusedPlace = pos();
-    move(m_place);
+    m_refusedPlace = now;
+    m_sinceRefused.start();
+    setGeometry(QRect(m_place, size()));
 }
 
 } // namespace vq

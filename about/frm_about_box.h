@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -42,7 +43,8 @@ private:
     QPointer<QWidget> m_owner;
     bool m_placed = false;
     QPoint m_place;        // where the window belongs, frame included
-    QPoint m_refusedPlace; // where the window manager last put it back against us
+    QPoint m_refusedPlace; // where the window was last taken back from, and when
+    QElapsedTimer m_sinceRefused;
     QTimer* m_keepInPlace = nullptr;
 
     AboutBackground* Image1 = nullptr;

@@ -147,9 +147,9 @@ void FrmAboutBoxTest::sitsCentredOnItsOwnerAndGoesBackWhenMoved()
     const QPoint centre = m_owner.frameGeometry().center();
     QVERIFY((window->frameGeometry().center() - centre).manhattanLength() <= 2);
 
-    const QPoint place = window->pos();
-    window->move(place + QPoint(60, 40)); // as a window manager would for the user
-    QTRY_COMPARE(window->pos(), place);
+    const QRect place = window->geometry();
+    window->setGeometry(place.translated(60, 40)); // as a window manager would for the user
+    QTRY_COMPARE(window->geometry(), place);
 }
 
 QTEST_MAIN(FrmAboutBoxTest)
