@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
     clang libclang-rt-14-dev qt6-base-dev fonts-liberation2)
-screenshot_packages=(xvfb xauth x11-utils imagemagick)
+screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
