@@ -115,7 +115,7 @@ constexpr std::array kSigns{u"+",      u"\u2212", u"\u00d7", u"\u00f7", u"\u03c0
 constexpr double kPictureWidth = 800.0;
 constexpr double kPictureHeight = 600.0;
 constexpr double kLatticeX = 46.0;
-constexpr double kLatticeY = 38.0;
+constexpr double kLatticeY = 56.0;
 
 } // namespace
 
