@@ -1,4 +1,5 @@
 #include "about/frm_about_box.h"
+#include "about/gradient_painter.h"
 #include "app/windows.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ private slots:
     void modalShowingWaitsUntilClosedModelessDoesNot();
     void gradientRunsFromBlackToBlueBehindTheControls();
     void sitsCentredOnItsOwnerAndGoesBackWhenMoved();
+    void paintsLeftToRightForAnyOtherDirection();
 
 private:
     template <class T> static T* control(QWidget* window, const char* name)
@@ -150,6 +152,19 @@ void FrmAboutBoxTest::sitsCentredOnItsOwnerAndGoesBackWhenMoved()
     const QRect place = window->geometry();
     window->setGeometry(place.translated(60, 40)); // as a window manager would for the user
     QTRY_COMPARE(window->geometry(), place);
+}
+
+// 30 pixels are 450 twips: the first column shows the line at 14, the last the line at 449.
+void FrmAboutBoxTest::paintsLeftToRightForAnyOtherDirection()
+{
+    QWidget window;
+    window.resize(30, 20);
+    vq::Gradient::PaintGradient(&window, 16777215, 0, -1);
+    const QImage picture = window.grab().toImage();
+    for (int y : {0, 19}) {
+        QCOMPARE(picture.pixelColor(0, y), QColor(247, 247, 247));
+        QCOMPARE(picture.pixelColor(29, y), QColor(1, 1, 1));
+    }
 }
 
 QTEST_MAIN(FrmAboutBoxTest)
