@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "about/frm_about_box.h"
 #include "app/artwork.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
@@ -18,6 +19,7 @@ QWidget* startProgram()
     registerWindowFactory(WindowKind::Sunrise, [](QWidget*) { return new frmSunrisecalc; });
     registerWindowFactory(WindowKind::Conversions,
                           [](QWidget* owner) { return new Calculator(owner); });
+    registerWindowFactory(WindowKind::About, [](QWidget* owner) { return new frmAboutBox(owner); });
     return showWindow(WindowKind::Main);
 }
 

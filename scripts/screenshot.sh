@@ -55,6 +55,11 @@ capture_all() {
 
     keys_to_main alt+c Down Return # "Calculators" opens on "Standard"; next is "Sunrise/Sunset"
     save_window "Vanzo Quantovista-Sunrise Calculator" frm_sunrisecalc
+
+    keys_to_main alt+h Return # "Help" > "About Vanzo Quantovista..."
+    wait_for_window "About Quantovista" >/dev/null
+    sleep 8 # the scrolling text starts below its box: let it rise into view
+    save_window "About Quantovista" frm_about_box
 }
 
 # Runs itself again inside the virtual display, large enough for the windows at SCALE 2.
