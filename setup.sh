@@ -4,11 +4,13 @@
 #   ./setup.sh test   runs every check and test headless; exits non-zero on any failure
 #   ./setup.sh bench  runs the benchmarks of an optimised build
 #   ./setup.sh screenshot  saves every window, shown on a virtual display, to docs/
+#   ./setup.sh package     builds the Debian package build/release/package/vanzo-quantovista_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    clang libclang-rt-14-dev qt6-base-dev fonts-liberation2)
+    clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
+    desktop-file-utils appstream dpkg-dev file)
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
 
 install_missing() {
@@ -82,6 +84,64 @@ fuzz_smoke() {
     rm -rf "$scratch"
 }
 
+# Packs an already built preset's install tree: package <preset> <output folder>
+package() {
+    cpack --config "build/$1/CPackConfig.cmake" -B "$2"
+}
+
+# Checks what a user gets, not the build folder: the install tree of the ci build and its package.
+check_installed_tree() {
+    local root entry icon side png pid status=0
+    root=$(mktemp -d)
+    DESTDIR="$root/tree" cmake --install build/ci --prefix /usr >/dev/null
+    entry=$(echo "$root"/tree/usr/share/applications/*.desktop)
+    desktop-file-validate "$entry"
+    # Validates the metadata and that the desktop entry it launches is installed beside it.
+    appstreamcli validate-tree --no-net --strict "$root/tree/usr"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    for side in 16 22 24 32 48 64 128 256; do
+        png=$(file -b "$root/tree/usr/share/icons/hicolor/${side}x${side}/apps/$icon.png")
+        if [[ $png != "PNG image data, $side x $side,"* ]]; then
+            echo "installed tree: no ${side}x${side} PNG for the icon $icon" >&2
+            return 1
+        fi
+    done
+    if ! grep -q '<svg' "$root/tree/usr/share/icons/hicolor/scalable/apps/$icon.svg"; then
+        echo "installed tree: no scalable icon $icon.svg" >&2
+        return 1
+    fi
+
+    QT_QPA_PLATFORM=offscreen "$root/tree/usr/bin/vanzo-quantovista" &
+    pid=$!
+    sleep 2
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" || status=$?
+        echo "installed tree: the program ended within 2 s (exit status $status)" >&2
+        return 1
+    fi
+    kill -TERM "$pid"
+    for _ in {1..50}; do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+    fi
+    wait "$pid" || status=$?
+    if [ "$status" -ne $((128 + 15)) ]; then
+        echo "installed tree: the program did not end on SIGTERM (exit status $status)" >&2
+        return 1
+    fi
+
+    package ci "$root/package" >/dev/null
+    if ! dpkg-deb --field "$root"/package/*.deb Depends | grep -q 'libqt6widgets6'; then
+        echo "installed tree: the package does not depend on the Qt 6 runtime" >&2
+        return 1
+    fi
+    rm -rf "$root"
+    echo "installed tree: menu entry, metadata, icons, start-up and package are fine"
+}
+
 run_tests() {
     check_format
     build ci
@@ -89,12 +149,18 @@ run_tests() {
     build asan
     ctest --preset asan
     fuzz_smoke
+    check_installed_tree
 }
 
 run_benchmarks() {
     build release
     ./build/release/bench/vq_bench "$@"
     ./build/release/bench/vq_startup_bench "$@"
+}
+
+build_package() {
+    build release
+    package release build/release/package
 }
 
 take_screenshots() {
@@ -109,12 +175,13 @@ case "$command" in
 run) install_missing && run_program ;;
 test) install_missing && run_tests ;;
 bench) install_missing && run_benchmarks "$@" ;;
+package) install_missing && build_package ;;
 screenshot)
     packages+=("${screenshot_packages[@]}")
     install_missing && take_screenshots
     ;;
 *)
-    echo "usage: ./setup.sh run | test | bench [benchmark options] | screenshot" >&2
+    echo "usage: ./setup.sh run | test | bench [benchmark options] | screenshot | package" >&2
     exit 2
     ;;
 esac
