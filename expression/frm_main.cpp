@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 
 namespace vq {
@@ -273,13 +274,20 @@ AngleUnit frmMain::angleUnit() const
 void frmMain::cmdEquals_clicked()
 {
     if (!txtInput->text().isEmpty()) {
+        // The pending events may close this window; the guard sees it go.
+        const QPointer<frmMain> alive(this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents(); // lets the wait cursor show before the work starts
-        const std::string result = EvaluateExpression(txtInput->text().toStdString(),
-                                                      txtOutput->text().toStdString(), angleUnit());
-        txtOutput->setText(QString::fromStdString(result));
+        if (alive) {
+            const std::string result = EvaluateExpression(
+                txtInput->text().toStdString(), txtOutput->text().toStdString(), angleUnit());
+            txtOutput->setText(QString::fromStdString(result));
+        }
         QApplication::restoreOverrideCursor();
         QApplication::processEvents();
+        if (!alive) {
+            return;
+        }
     }
     FocusInputEnd();
 }
