@@ -3,9 +3,9 @@
 #include "about/about_artwork.h"
 #include "about/gradient_painter.h"
 #include "about/scrolling_text.h"
+#include "app/twips.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include <QFrame>
@@ -27,17 +27,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-// Every position here is in twips, as the layout was drawn, and a multiple of 15 where it moves.
-int fromTwips(int twips)
-{
-    return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
-}
-
 constexpr int kClientWidth = 3765;
 constexpr int kClientHeight = 3420;
 constexpr int kLabelLeft = 120;
@@ -52,17 +41,6 @@ const char* const kFeatures = "Quantovista-a Scientific Calculator\r\n"
                               "* Degs, Rads and Grads.\r\n"
                               "* Standard Trig functions.\r\n"
                               "* Factorial, Sqr, Inverse, Square, Cube, X^Y.";
-
-// The face the layout was drawn for, then faces of similar width.
-QFont sansSerif(double points)
-{
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
-                                                 "Nimbus Sans", "DejaVu Sans"});
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    return font;
-}
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {

@@ -1,10 +1,10 @@
 #include "expression/frm_main.h"
 
 #include "app/artwork.h"
+#include "app/twips.h"
 #include "app/windows.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QAction>
 #include <QApplication>
@@ -19,12 +19,6 @@
 
 namespace vq {
 namespace {
-
-// Positions are kept in twips as the layout was drawn; Qt scales the pixels for high DPI.
-int fromTwips(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
 
 constexpr int kButtonWidth = 735;
 constexpr int kButtonHeight = 375;
@@ -82,25 +76,12 @@ constexpr TokenButton kTokenButtons[] = {
     {"cmdPi", "Pi", "Pi", 3960, 5040},
 };
 
-// The face the layout was drawn for, then faces of similar width: a wider face would not fit
-// the captions into their buttons.
-QFont sansSerif(bool bold)
-{
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
-                                                 "Nimbus Sans", "DejaVu Sans"});
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                  int width, int height)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    label->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
+    label->setGeometry(twipsRect(left, top, width, height));
     return label;
 }
 
@@ -108,7 +89,7 @@ QLineEdit* addTextBox(QWidget* parent, const char* name, int left, int top)
 {
     auto* textBox = new QLineEdit(parent);
     textBox->setObjectName(name);
-    textBox->setGeometry(fromTwips(left), fromTwips(top), fromTwips(4935), fromTwips(285));
+    textBox->setGeometry(twipsRect(left, top, 4935, 285));
     return textBox;
 }
 
@@ -117,7 +98,7 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
+    button->setGeometry(twipsRect(left, top, width, height));
     return button;
 }
 
@@ -130,7 +111,7 @@ frmMain::frmMain(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads: reopened, it starts afresh
     setWindowTitle("Vanzo Quantovista");
     setWindowIcon(programIcon());
-    setFont(sansSerif(false));
+    setFont(sansSerif());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     createControls();
@@ -162,7 +143,7 @@ void frmMain::createControls()
 
     framAngleUnits = new QGroupBox("Unit of Angles", m_client);
     framAngleUnits->setObjectName("framAngleUnits");
-    framAngleUnits->setGeometry(fromTwips(3090), fromTwips(1470), fromTwips(1665), fromTwips(645));
+    framAngleUnits->setGeometry(twipsRect(3090, 1470, 1665, 645));
     QPalette greyFrame = framAngleUnits->palette();
     greyFrame.setColor(QPalette::Window, QColor(224, 224, 224));
     framAngleUnits->setPalette(greyFrame);
@@ -188,7 +169,7 @@ void frmMain::createControls()
     }
 
     cmdClear = addButton(m_client, "cmdClear", "Clear", 4800, 1680, kButtonWidth, kButtonHeight);
-    cmdClear->setFont(sansSerif(true));
+    cmdClear->setFont(sansSerif(8.25, true));
     connect(cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_clicked);
     cmdBackspace =
         addButton(m_client, "cmdBackspace", "Bksp", 4800, 3120, kButtonWidth, kButtonHeight);

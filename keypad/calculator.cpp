@@ -1,6 +1,7 @@
 #include "keypad/calculator.h"
 
 #include "app/artwork.h"
+#include "app/twips.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
 
@@ -30,39 +31,6 @@
 
 namespace vq {
 namespace {
-
-// Positions are kept in twips as the layout was drawn; Qt scales the pixels for high DPI.
-int fromTwips(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
-}
-
-const QColor kLightGrey(224, 224, 224);
-
-QFont sansSerif()
-{
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
-                                                 "Nimbus Sans", "DejaVu Sans"});
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-QFont smallFonts()
-{
-    QFont::insertSubstitutions("Small Fonts", {"Liberation Sans", "Arial", "DejaVu Sans"});
-    QFont font("Small Fonts");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(6.75);
-    font.setBold(true);
-    return font;
-}
 
 // Light grey brushed metal: fine horizontal grain in long streaks under broad soft sheens.
 QImage brushedMetal(qreal ratio)
@@ -176,8 +144,8 @@ Control* place(Control* control, const char* name, const QRect& geometry, const 
 void paintLightGrey(QWidget* widget)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, kLightGrey);
-    palette.setColor(QPalette::Button, kLightGrey); // the buttons' background role
+    palette.setColor(QPalette::Window, lightGrey());
+    palette.setColor(QPalette::Button, lightGrey()); // the buttons' background role
     palette.setColor(QPalette::WindowText, Qt::black);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
@@ -255,7 +223,7 @@ void Calculator::createControls()
     lblCopyright = place(new QLabel("Copyright \u00a9 Vanzo\nAll rights reserved", m_client),
                          "lblCopyright", twipsRect(3480, 720, 2085, 405), nullptr);
     lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblCopyright->setFont(smallFonts());
+    lblCopyright->setFont(layoutFont("Small Fonts", 6.75, true));
     lblCopyright->setAttribute(Qt::WA_TransparentForMouseEvents); // the icon above stays clickable
     QPalette blackText = lblCopyright->palette();
     blackText.setColor(QPalette::WindowText, Qt::black);

@@ -1,5 +1,7 @@
 #include "keypad/cmd_buttons.h"
 
+#include "app/twips.h"
+
 #include <cmath>
 #include <map>
 #include <utility>
@@ -239,8 +241,7 @@ QImage cmdButtonFace(ButtonFace face, qreal devicePixelRatio)
 
 QFont cmdButtonFont(const CmdButtonFont& font)
 {
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
-                                                 "Nimbus Sans", "DejaVu Sans"});
+    registerFontSubstitutes();
     QFont chosen(QString::fromStdString(font.FontName));
     chosen.setStyleHint(QFont::SansSerif);
     chosen.setPointSize(font.FontSize);

@@ -3,10 +3,10 @@
 #include "app/artwork.h"
 #include "app/date_time.h"
 #include "app/number_text.h"
+#include "app/twips.h"
 #include "app/windows.h"
 #include "sunrise/result_text.h"
 
-#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -21,41 +21,6 @@
 namespace vq {
 namespace {
 
-// Positions are kept in twips as the layout was drawn; Qt scales the pixels for high DPI.
-int fromTwips(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-void placeTwips(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height));
-}
-
-const QColor kLightGrey(224, 224, 224);
-
-// The face the layout was drawn for, then faces of similar width: a wider face would not fit
-// the captions into their labels.
-QFont sansSerif()
-{
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial",
-                                                 "Nimbus Sans", "DejaVu Sans"});
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-QFont titleFont()
-{
-    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
-    QFont font("Arial");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(13.5);
-    font.setBold(true);
-    return font;
-}
-
 void fillBackground(QWidget* control, const QColor& colour)
 {
     QPalette palette = control->palette();
@@ -69,7 +34,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int 
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    placeTwips(label, left, top, width, height);
+    label->setGeometry(twipsRect(left, top, width, height));
     return label;
 }
 
@@ -77,7 +42,7 @@ QLabel* addGreyLabel(QWidget* parent, const char* name, const QString& caption, 
                      int width)
 {
     QLabel* label = addLabel(parent, name, caption, left, top, width, 255);
-    fillBackground(label, kLightGrey);
+    fillBackground(label, lightGrey());
     return label;
 }
 
@@ -93,7 +58,7 @@ QLineEdit* addTextBox(QWidget* parent, const char* name, int top)
 {
     auto* textBox = new QLineEdit(parent);
     textBox->setObjectName(name);
-    placeTwips(textBox, 1380, top, 1455, 315);
+    textBox->setGeometry(twipsRect(1380, top, 1455, 315));
     return textBox;
 }
 
@@ -165,11 +130,11 @@ void frmSunrisecalc::createControls()
 {
     Image1 = new BackgroundPicture(this);
     Image1->setObjectName("Image1");
-    placeTwips(Image1, -120, 0, 12000, 8955);
+    Image1->setGeometry(twipsRect(-120, 0, 12000, 8955));
 
     QLabel* Label1 =
         addLabel(this, "Label1", "Vanzo Quantovista-Sunrise Calculator", 120, 60, 4635, 615);
-    Label1->setFont(titleFont());
+    Label1->setFont(layoutFont("Arial", 13.5, true));
     Label1->setWordWrap(true); // two lines, from the top as the layout was drawn
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -182,13 +147,13 @@ void frmSunrisecalc::createControls()
 
     chkDaySavings = new QCheckBox(this);
     chkDaySavings->setObjectName("chkDaySavings");
-    placeTwips(chkDaySavings, 1680, 2100, 255, 255);
-    fillBackground(chkDaySavings, kLightGrey);
+    chkDaySavings->setGeometry(twipsRect(1680, 2100, 255, 255));
+    fillBackground(chkDaySavings, lightGrey());
     addLabel(this, "Label8", "Daylight  Savings:", 120, 2100, 1335, 195)->setBuddy(chkDaySavings);
 
     dtpDay = new QDateEdit(QDate(2006, 5, 13), this);
     dtpDay->setObjectName("dtpDay");
-    placeTwips(dtpDay, 1380, 2400, 1875, 315);
+    dtpDay->setGeometry(twipsRect(1380, 2400, 1875, 315));
     dtpDay->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     dtpDay->setDisplayFormat(resultDateFormat(locale()));
     dtpDay->setCalendarPopup(true);
@@ -198,8 +163,8 @@ void frmSunrisecalc::createControls()
     auto* Frame1 = new QFrame(this);
     Frame1->setObjectName("Frame1");
     Frame1->setAccessibleName("Sun");
-    placeTwips(Frame1, 60, 3120, 4635, 1695);
-    fillBackground(Frame1, kLightGrey);
+    Frame1->setGeometry(twipsRect(60, 3120, 4635, 1695));
+    fillBackground(Frame1, lightGrey());
     addGreyLabel(Frame1, "Label4", "Sunrise:", 120, 360, 675);
     lblSunrise = addResultLabel(Frame1, "lblSunrise", 840, 360);
     addGreyLabel(Frame1, "Label5", "Noon:", 120, 840, 615);
@@ -209,12 +174,12 @@ void frmSunrisecalc::createControls()
 
     cmdCalculate = new QPushButton("Calculate", this);
     cmdCalculate->setObjectName("cmdCalculate");
-    placeTwips(cmdCalculate, 1740, 4920, 1335, 315);
+    cmdCalculate->setGeometry(twipsRect(1740, 4920, 1335, 315));
 
     Label10 = new CommandLabel(
         "&Close", [this] { Label10_clicked(); }, this);
     Label10->setObjectName("Label10");
-    placeTwips(Label10, 3480, 4920, 855, 255);
+    Label10->setGeometry(twipsRect(3480, 4920, 855, 255));
 
     // Each change only runs the calculation, whether the user or the code made it.
     connect(txtLatitude, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);

@@ -1,0 +1,44 @@
+#include "app/twips.h"
+
+#include <cmath>
+
+namespace vq {
+
+int fromTwips(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
+
+QColor lightGrey()
+{
+    return {224, 224, 224};
+}
+
+void registerFontSubstitutes()
+{
+    static const bool registered = [] {
+        QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans",
+                                                     "Arial", "Nimbus Sans", "DejaVu Sans"});
+        QFont::insertSubstitutions("Small Fonts", {"Liberation Sans", "Arial", "DejaVu Sans"});
+        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
+        return true;
+    }();
+    (void)registered;
+}
+
+QFont layoutFont(const QString& family, qreal points, bool bold)
+{
+    registerFontSubstitutes();
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace vq

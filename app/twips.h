@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+// What every window's layout shares: positions in twips as they were drawn (15 to a
+// device-independent pixel; Qt scales the pixels for high DPI), the faces they were drawn for,
+// and the light grey of their frames.
+namespace vq {
+
+int fromTwips(int twips);
+QRect twipsRect(int left, int top, int width, int height);
+
+QColor lightGrey(); // red, green and blue 224
+
+// Lets "MS Sans Serif", "Small Fonts" and "Arial" fall back to faces of similar width where they
+// are missing: a wider face would not fit the captions into their controls. Safe to call often.
+void registerFontSubstitutes();
+
+// The face with its substitutes registered, as a sans-serif at that size.
+QFont layoutFont(const QString& family, qreal points, bool bold = false);
+
+// The windows' own face, "MS Sans Serif", 8.25 points unless said otherwise.
+inline QFont sansSerif(qreal points = 8.25, bool bold = false)
+{
+    return layoutFont("MS Sans Serif", points, bold);
+}
+
+} // namespace vq
