@@ -316,4 +316,3 @@ void SoakTest::checkAbout()
 
 QTEST_MAIN(SoakTest)
 #include "soak_test.moc"
-
