@@ -32,6 +32,7 @@ private slots:
     void backspaceRemovesOneCharacter();
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
     void enterInAnEmptyLineDoesNothing();
+    void closingWhileEvaluatingIsSafe();
     void captionsFitTheirControls();
     void menuDisablesWindowsWithoutFactory();
     void menuShowsEachWindowOnceAndItsShortcutsBeatTheTextBox();
@@ -60,6 +61,18 @@ void FrmMainTest::init()
         vq::registerWindowFactory(kind, {});
     }
     openWindow();
+}
+
+// "=" lets pending events in before it evaluates; one of them may unload the window.
+void FrmMainTest::closingWhileEvaluatingIsSafe()
+{
+    openWindow();
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    QTest::keyClicks(input(), "1+1");
+    QLineEdit* line = input();
+    m_window->close(); // its deletion waits among the pending events
+    QTest::keyClick(line, Qt::Key_Return);
+    QVERIFY(m_window.isNull());
 }
 
 void FrmMainTest::openWindow()
