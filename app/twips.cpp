@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QLabel>
+
 namespace vq {
 
 int fromTwips(int twips)
@@ -17,6 +19,15 @@ QRect twipsRect(int left, int top, int width, int height)
 QColor lightGrey()
 {
     return {224, 224, 224};
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(left, top, width, height));
+    return label;
 }
 
 void registerFontSubstitutes()

@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 // What every window's layout shares: positions in twips as they were drawn (15 to a
 // device-independent pixel; Qt scales the pixels for high DPI), the faces they were drawn for,
 // and the light grey of their frames.
@@ -14,6 +17,10 @@ int fromTwips(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 
 QColor lightGrey(); // red, green and blue 224
+
+// A label placed in twips under its control name.
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height);
 
 // Lets "MS Sans Serif", "Small Fonts" and "Arial" fall back to faces of similar width where they
 // are missing: a wider face would not fit the captions into their controls. Safe to call often.

@@ -76,15 +76,6 @@ constexpr TokenButton kTokenButtons[] = {
     {"cmdPi", "Pi", "Pi", 3960, 5040},
 };
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                 int width, int height)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(left, top, width, height));
-    return label;
-}
-
 QLineEdit* addTextBox(QWidget* parent, const char* name, int left, int top)
 {
     auto* textBox = new QLineEdit(parent);

@@ -29,15 +29,6 @@ void fillBackground(QWidget* control, const QColor& colour)
     control->setAutoFillBackground(true);
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                 int width, int height)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(left, top, width, height));
-    return label;
-}
-
 QLabel* addGreyLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width)
 {
