@@ -1,11 +1,13 @@
 #include "expression/evaluator.h"
-#include "expression/more_math.h"
 #include "tests/expression/fraction_search_reference.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,37 +18,41 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Pi matches no fraction, so both searches spend the whole budget of a million candidates. The
-// plain search runs once beside the fast one, and the counter gives how many times faster the
-// fast one is.
-void BM_GetFractionStr_Pi(benchmark::State& state)
+// Values that match no fraction, so the search spends its whole budget of a million candidates:
+// either sign, below 1 (two candidates a denominator), above 1 (a climb of the numerator first),
+// just above the magnitude below which no candidate can match, and a subnormal value.
+const double kNoFraction[] = {
+    3.14159265358979, -3.14159265358979, 1.4142135623731,       0.999999999999,
+    -0.1234567890123, 80.1909812413959,  0x1.0000000000001p-21, 4.94065645841247E-324,
+};
+
+// Times the search on each value, keeps each value's quickest run (a busy machine only slows a
+// run down), and reports the slowest value beside the plain search on it, run once in the same
+// process.
+void BM_GetFractionStr_WorstCase(benchmark::State& state)
 {
-    const double pi = vq::MoreMath::GetPi();
+    std::vector<double> fastSeconds(std::size(kNoFraction), HUGE_VAL);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < fastSeconds.size(); ++i) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(vq::GetFractionStr(kNoFraction[i]));
+            fastSeconds[i] = std::min(fastSeconds[i], secondsSince(start));
+        }
+    }
+    const auto slowest = std::max_element(fastSeconds.begin(), fastSeconds.end());
+    const double worst = kNoFraction[slowest - fastSeconds.begin()];
+    const double fastPerRun = *slowest;
+
     const Clock::time_point plainStart = Clock::now();
-    benchmark::DoNotOptimize(vq::reference::plainFractionSearch(pi));
+    benchmark::DoNotOptimize(vq::reference::plainFractionSearch(worst));
     const double plainSeconds = secondsSince(plainStart);
 
-    double fastSeconds = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(vq::GetFractionStr(pi));
-        fastSeconds += secondsSince(start);
-    }
-    const double fastPerRun = fastSeconds / static_cast<double>(state.iterations());
+    state.SetLabel("slowest for " + vq::GetFractionStr(worst));
+    state.counters["worst_ms"] = fastPerRun * 1e3;
     state.counters["plain_ms"] = plainSeconds * 1e3;
-    state.counters["fast_ms"] = fastPerRun * 1e3;
-    state.counters["plain/fast"] = plainSeconds / fastPerRun;
+    state.counters["plain/worst"] = plainSeconds / fastPerRun;
 }
-BENCHMARK(BM_GetFractionStr_Pi)->Unit(benchmark::kMillisecond);
-
-void BM_PlainFractionSearch_Pi(benchmark::State& state)
-{
-    const double pi = vq::MoreMath::GetPi();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(vq::reference::plainFractionSearch(pi));
-    }
-}
-BENCHMARK(BM_PlainFractionSearch_Pi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetFractionStr_WorstCase)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluateExpression_Typical(benchmark::State& state)
 {

@@ -705,6 +705,53 @@ int decimalExponent(double value)
     return exponent;
 }
 
+struct SameTextRun
+{
+    double low;
+    double high;
+};
+
+// The doubles written as `text`, the text of `value`: exactly those from low to high, so a
+// candidate outside them can be passed over unwritten.
+//
+// They are consecutive doubles. numberToText rounds a double's exact binary value once, correctly,
+// to a nearest decimal D(x) of 15 significant digits (to_chars, as printf's %.14e), then lays D(x)
+// out, dropping only trailing zeros and choosing the plain or exponent form by D(x)'s exponent; the
+// text reads back to D(x), so two texts are equal exactly when their D are, and the form's switch
+// points can neither join nor part two texts. A nearest member of one fixed set of decimals never
+// orders two values the other way round, whatever happens to halves: x < y gives D(x) <= D(y).
+// So the doubles sharing one D have no double of another D between them.
+//
+// low and high are the run's ends because each walk below stops on a double written as `text`
+// whose outer neighbour is not. No tolerance enters: neither the distance between the value's
+// double and its text's decimal, nor a rounded difference or bound; candidates are compared with
+// the two ends, which is exact, and the guess below only chooses where the walks start.
+SameTextRun sameTextRun(double value, const std::string& text)
+{
+    const auto writtenAlike = [&text](double x) {
+        const std::optional<std::string> written = numberToText(x);
+        return written && *written == text;
+    };
+    // Half a unit of the 15th digit either side of the text's double lands near each end, mostly
+    // a step or two away. Each start is kept on its own side of the value, so each walk ends.
+    const double decimal = *strictToDouble(text);
+    const double halfUnit = 0.5 * std::pow(10.0, decimalExponent(decimal) - 14);
+    SameTextRun run{std::min(value, decimal - halfUnit), std::max(value, decimal + halfUnit)};
+    while (!writtenAlike(run.low)) {
+        run.low = std::nextafter(run.low, value);
+    }
+    while (writtenAlike(std::nextafter(run.low, -HUGE_VAL))) {
+        run.low = std::nextafter(run.low, -HUGE_VAL);
+    }
+    while (!writtenAlike(run.high)) {
+        run.high = std::nextafter(run.high, value);
+    }
+    while (writtenAlike(std::nextafter(run.high, HUGE_VAL))) {
+        run.high = std::nextafter(run.high, HUGE_VAL);
+    }
+    return run;
+}
+
 } // namespace
 
 std::string GetFractionStr(double value)
@@ -713,18 +760,22 @@ std::string GetFractionStr(double value)
     if (value == std::trunc(value)) {
         return own; // 0 and -3 are no fractions, though the search would find 0/2 and -6/2
     }
-    // A candidate can only be written like the value if it lies within half a unit of the 15th
-    // digit of the value's text; one further away is passed over without writing it: same
-    // candidates, same order, same budget, a fraction of the cost. The slack is a little wider
-    // than half a unit, so a candidate on the edge is still decided by its text.
-    const double ownValue = *strictToDouble(own);
-    const double slack = 0.5 * std::pow(10.0, decimalExponent(ownValue) - 14) * (1 + 1e-9) +
-                         std::numeric_limits<double>::denorm_min();
+    // Below 2^-21, value * d rounds to 0 for every d the budget reaches (d <= 1,000,001 and
+    // 2^-21 * 1,000,001 < 0.5), so the only candidates are 1, 0 and, for a positive value, 1/d
+    // above 2^-20: none within a factor of two of the value, none written like it. The search
+    // would end on the value's own text after its whole budget, on subnormal products several
+    // times slower than anywhere else.
+    if (std::fabs(value) < 0x1p-21) {
+        return own;
+    }
+    // Same candidates, same order, same budget as writing every candidate; the run only spares
+    // writing the ones that cannot be written like the value.
+    const SameTextRun run = sameTextRun(value, own);
     std::int32_t n = 1;
     std::int32_t d = 1;
     for (std::int32_t compared = 0; compared < kFractionBudget; ++compared) {
         const double candidate = static_cast<double>(n) / d;
-        if (std::fabs(candidate - ownValue) <= slack && writeNumber(candidate) == own) {
+        if (candidate >= run.low && candidate <= run.high && writeNumber(candidate) == own) {
             return d == 1 ? own : std::to_string(n) + "/" + std::to_string(d);
         }
         if (value > candidate) {

@@ -10,6 +10,8 @@
 namespace vq {
 namespace {
 
+constexpr std::size_t kLongestBinaryText = 1024;
+
 std::int32_t roundedForText(double xDecimal)
 {
     const auto n = toInt32(checked::finite(xDecimal));
@@ -124,6 +126,11 @@ std::string GetHexDigit(std::int16_t iDigit)
 
 double GetBinDecNum(std::string_view sBinStr)
 {
+    // A leading digit past the 1,024th place would weigh at least 2^1024, beyond a double, so
+    // such a text fails by its length alone, even when its digits are zeros.
+    if (sBinStr.size() > kLongestBinaryText) {
+        throw MathError(MathFault::Overflow);
+    }
     double value = 0;
     for (const char c : sBinStr) {
         if (c < '0' || c > '9') {

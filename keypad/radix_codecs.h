@@ -21,7 +21,7 @@ std::string GetHexDigit(std::int16_t iDigit);
 // Reads the leading decimal digits, each weighted by its power of two, and ignores whatever
 // follows them, so the cleared display "0." reads as 0 like in the other modes. A digit 2 to 9
 // counts with its own value ("12" gives 4). Throws vq::MathError (Overflow) beyond the double
-// range.
+// range and for any text longer than 1,024 characters.
 double GetBinDecNum(std::string_view sBinStr);
 
 // Reads thousands, hundreds, tens and units in turn, each stage taking the canonical symbols or

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 #include <string>
 #include <string_view>
@@ -373,45 +374,85 @@ TEST(GetFractionStr, FindsTheSmallestDenominatorWrittenAlike)
     EXPECT_THROW(vq::GetFractionStr(HUGE_VAL), vq::MathError);
 }
 
-// The fast search skips writing candidates that are too far from the value; values at the very
-// edges of a fraction's 15-digit text are where a wrong skip would show.
-TEST(GetFractionStr, MatchesThePlainTextSearch)
+// The doubles around the fraction n/d where a wrong skip would show: its own double, one step
+// either side and, with textEdges, the first and last doubles written with its 15-digit text, the
+// next ones out and that text read back.
+void addAroundFraction(std::vector<double>& values, int n, int d, bool textEdges)
 {
-    std::vector<double> values;
-    for (int d = 2; d <= 20; ++d) {
-        for (int n = -2 * d; n <= 2 * d; ++n) {
-            if (n % d != 0) {
-                values.push_back(static_cast<double>(n) / d);
-            }
-        }
+    const double fraction = static_cast<double>(n) / d;
+    values.push_back(fraction);
+    values.push_back(std::nextafter(fraction, -HUGE_VAL));
+    values.push_back(std::nextafter(fraction, HUGE_VAL));
+    if (!textEdges) {
+        return;
     }
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> denominator(2, 300);
-    for (int i = 0; i < 40; ++i) {
-        const int d = denominator(random);
-        const double fraction =
-            static_cast<double>(std::uniform_int_distribution<int>(1, 3 * d)(random)) / d;
-        const std::string text = vq::numberToText(fraction).value();
-        for (const double direction : {-HUGE_VAL, HUGE_VAL}) {
-            double edge = fraction;
-            while (vq::numberToText(std::nextafter(edge, direction)).value() == text) {
-                edge = std::nextafter(edge, direction);
-            }
-            values.push_back(edge);
-            values.push_back(-edge);
+    const std::string text = vq::numberToText(fraction).value();
+    for (const double direction : {-HUGE_VAL, HUGE_VAL}) {
+        double edge = fraction;
+        while (vq::numberToText(std::nextafter(edge, direction)).value() == text) {
+            edge = std::nextafter(edge, direction);
         }
+        values.push_back(edge);
+        values.push_back(std::nextafter(edge, direction));
     }
-    values.push_back(1.0 / 3000);
-    values.push_back(12345.25);
-    values.push_back(65536.123456789); // n * d leaves 32 bits before the budget ends
-    values.push_back(-65536.123456789);
+    values.push_back(vq::strictToDouble(text).value());
+}
+
+// Compares the fast search with the plain one, as text, wherever the plain search ends within
+// `comparisons` steps; a value it does not settle that soon is left out, as too slow to check.
+void expectLikeThePlainSearch(const std::vector<double>& values, int comparisons)
+{
     for (const double value : values) {
         if (value == std::trunc(value)) {
-            continue; // whole values are no fractions, unlike in the search itself
+            continue; // whole values are no fractions, unlike in the plain search
         }
-        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
-        EXPECT_EQ(vq::GetFractionStr(value), vq::reference::plainFractionSearch(value));
+        if (const auto plain = vq::reference::plainFractionSearchWithin(value, comparisons)) {
+            EXPECT_EQ(vq::GetFractionStr(value), *plain) << std::hexfloat << value;
+        }
     }
+}
+
+// Every n/d up to a denominator of 30 and a magnitude of 12, both signs, then larger denominators
+// at random: over 20,000 values. Where the doubles are coarse against the 15th digit (4 to 10,
+// most of all 8 to 10), a fraction's double can lie further from its text's own double than half
+// a unit of that digit: a skip rule trusting such a tolerance gets about one in fifty of these
+// wrong (76/9 gives 8.44444444444444).
+TEST(GetFractionStr, MatchesThePlainSearchExactly)
+{
+    const std::pair<double, std::string_view> reported[] = {
+        {6.0 / 89, "6/89"}, {1422.0 / 248, "711/124"}, {1043.0 / 117, "1043/117"}};
+    for (const auto& [value, expected] : reported) {
+        EXPECT_EQ(vq::GetFractionStr(value), expected);
+        EXPECT_EQ(vq::GetFractionStr(-value), "-" + std::string(expected));
+    }
+
+    std::vector<double> small;
+    for (int d = 2; d <= 30; ++d) {
+        for (int n = -12 * d; n <= 12 * d; ++n) {
+            if (std::gcd(n, d) == 1) {
+                addAroundFraction(small, n, d, d % 7 == 0);
+            }
+        }
+    }
+    expectLikeThePlainSearch(small, 150);
+
+    std::vector<double> large;
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> denominator(31, 400);
+    for (int i = 0; i < 200; ++i) {
+        const int d = denominator(random);
+        const int n = std::uniform_int_distribution<int>(-12 * d, 12 * d)(random);
+        addAroundFraction(large, n, d, i % 4 == 0);
+    }
+    expectLikeThePlainSearch(large, 1400);
+
+    // The numerator leaves 32 bits before the budget ends.
+    expectLikeThePlainSearch({65536.123456789, -65536.123456789}, 200'000);
+
+    // Just below the magnitude under which no candidate can match, the plain search spends its
+    // whole budget; the fast one need not.
+    const double tiny = 0x1.fffffffffffffp-22;
+    EXPECT_EQ(vq::GetFractionStr(tiny), vq::reference::plainFractionSearch(tiny));
 }
 
 } // namespace

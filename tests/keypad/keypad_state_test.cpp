@@ -428,6 +428,11 @@ TEST(Keypad, FailuresEndAsErrorTexts)
     press(huge, "{Hex}" + std::string(300, 'F') + "[MS]");
     EXPECT_EQ(huge.display(), "ERROR - Overflow");
     EXPECT_EQ(huge.state().xMemory, 0);
+
+    Keypad longBinary; // worth 1, but longer than any binary text a double can be read from
+    press(longBinary, "{Bin}" + std::string(1030, '0') + "1[MS]");
+    EXPECT_EQ(longBinary.display(), "ERROR - Overflow");
+    EXPECT_EQ(longBinary.state().xMemory, 0);
 }
 
 } // namespace

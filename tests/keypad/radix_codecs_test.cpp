@@ -106,8 +106,9 @@ TEST(RadixCodecs, ReadBinaryDigitsUpToTheFirstOtherCharacter)
         EXPECT_EQ(GetBinDecNum(text), value);
     }
     EXPECT_EQ(GetBinDecNum("1" + std::string(1023, '0')), 0x1p1023);
-    EXPECT_EQ(GetBinDecNum(std::string(2000, '0')), 0); // only the value can overflow
+    EXPECT_EQ(GetBinDecNum(std::string(1024, '0')), 0);
     EXPECT_THROW(GetBinDecNum("1" + std::string(1024, '0')), MathError);
+    EXPECT_THROW(GetBinDecNum(std::string(1024, '0') + "1"), MathError); // too long, value 1
 }
 
 TEST(RadixCodecs, RoundTripsAcrossThe32BitRange)
