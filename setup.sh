@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
     clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
-    desktop-file-utils appstream dpkg-dev file)
+    desktop-file-utils appstream dpkg-dev file
+    xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi orca)
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
 
 install_missing() {

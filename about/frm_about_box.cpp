@@ -3,6 +3,7 @@
 #include "about/about_artwork.h"
 #include "about/gradient_painter.h"
 #include "about/scrolling_text.h"
+#include "app/accessibility.h"
 #include "app/twips.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ frmAboutBox::frmAboutBox(QWidget* owner)
     setObjectName("frmAboutBox");
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads: the next showing loads afresh
     setWindowTitle("About Quantovista");
+    exposeAsWindow(this, true);
     setWindowIcon(aboutIcon());
     setFont(sansSerif(8.25));
     setFixedSize(fromTwips(kClientWidth), fromTwips(kClientHeight));
@@ -117,6 +119,7 @@ void frmAboutBox::createControls()
 
     imgAboutBox = new QLabel(this);
     imgAboutBox->setObjectName("imgAboutBox");
+    imgAboutBox->setAccessibleName("Quantovista");
     imgAboutBox->setGeometry(twipsRect(480, 2640, 510, 510));
     imgAboutBox->setFrameShape(QFrame::Box);
     imgAboutBox->setLineWidth(1);
@@ -131,7 +134,7 @@ void frmAboutBox::createControls()
     lblCopyright->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColour(lblCopyright, QPalette::WindowText, Qt::white);
 
-    pbScrollTextBG = new QFrame(this);
+    pbScrollTextBG = new ControlGroup("Features", this);
     pbScrollTextBG->setObjectName("pbScrollTextBG");
     pbScrollTextBG->setGeometry(twipsRect(240, 240, 3255, 1815));
     pbScrollTextBG->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

@@ -2,8 +2,8 @@
 #include "keypad/radix_codecs.h"
 
 #include <benchmark/benchmark.h>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 
 // The baseline: one pass over a buffer of the largest numeral's length, the least that writing
 // it can cost.
@@ -33,19 +33,30 @@ static void BM_GetRomanDecNumLargest(benchmark::State& state)
 }
 BENCHMARK(BM_GetRomanDecNumLargest)->Unit(benchmark::kMillisecond);
 
-// Key scripts from a fresh keypad: the small power is the baseline for the huge one.
-static void pressAll(vq::Keypad& keypad, std::initializer_list<int> keys)
+// Key scripts from a fresh keypad: the small power is the baseline for the huge one. Digits and
+// "." are typed; other keys go by name.
+static void pressAll(vq::Keypad& keypad, std::string_view digits, vq::KeyAction last)
 {
-    for (const int key : keys) {
-        keypad.dispatch(key);
+    for (const char digit : digits) {
+        if (const auto key = keypad.keyButton(static_cast<unsigned char>(digit))) {
+            keypad.dispatch(*key);
+        }
     }
+    keypad.dispatch(last);
+}
+
+static void pressAll(vq::Keypad& keypad, std::string_view first, vq::KeyAction operation,
+                     std::string_view second, vq::KeyAction last)
+{
+    pressAll(keypad, first, operation);
+    pressAll(keypad, second, last);
 }
 
 static void BM_KeypadPowerSmall(benchmark::State& state)
 {
     for (auto _ : state) {
         vq::Keypad keypad;
-        pressAll(keypad, {43, 26, 49, 37, 51}); // 2 X^Y 0.5 =
+        pressAll(keypad, "2", vq::KeyAction::Power, "0.5", vq::KeyAction::Equals);
         benchmark::DoNotOptimize(keypad.display().data());
     }
 }
@@ -55,8 +66,7 @@ static void BM_KeypadPowerHugeExponent(benchmark::State& state)
 {
     for (auto _ : state) {
         vq::Keypad keypad;
-        // 1 X^Y 999999999999999 =
-        pressAll(keypad, {42, 26, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 51});
+        pressAll(keypad, "1", vq::KeyAction::Power, "999999999999999", vq::KeyAction::Equals);
         benchmark::DoNotOptimize(keypad.display().data());
     }
 }
@@ -66,7 +76,7 @@ static void BM_KeypadFactorial(benchmark::State& state)
 {
     for (auto _ : state) {
         vq::Keypad keypad;
-        pressAll(keypad, {42, 30, 49, 50, 37, 18}); // 170.5 X!
+        pressAll(keypad, "170.5", vq::KeyAction::Factorial);
         benchmark::DoNotOptimize(keypad.display().data());
     }
 }
@@ -76,8 +86,8 @@ static void BM_KeypadFactorialHuge(benchmark::State& state)
 {
     for (auto _ : state) {
         vq::Keypad keypad;
-        // 999999999999999 X! gives the overflow error at once
-        pressAll(keypad, {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 18});
+        // gives the overflow error at once
+        pressAll(keypad, "999999999999999", vq::KeyAction::Factorial);
         benchmark::DoNotOptimize(keypad.display().data());
     }
 }

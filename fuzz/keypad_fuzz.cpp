@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkSound(keypad);
     }
-    keypad.dispatch(11); // "C"
+    keypad.dispatch(vq::KeyAction::ClearAll);
     checkSound(keypad);
     FUZZ_CHECK(keypad.display() == "0." && !keypad.state().bError &&
                keypad.displayColour() == vq::kDisplayBlack);

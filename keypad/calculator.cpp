@@ -1,11 +1,13 @@
 #include "keypad/calculator.h"
 
+#include "app/accessibility.h"
 #include "app/artwork.h"
 #include "app/twips.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,12 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -101,14 +105,17 @@ protected:
     }
 };
 
-// An image control with a single border that reports a left click.
-class IconImage : public QWidget
+// An image control with a single border that acts on a left click, and on Space or Enter while
+// it has the focus.
+class IconImage : public PressableWidget
 {
 public:
     IconImage(QWidget* parent, std::function<void()> clicked)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , m_clicked(std::move(clicked))
     {}
+
+    void press() override { m_clicked(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -116,18 +123,42 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::black);
         programIcon().paint(&painter, rect().adjusted(1, 1, -1, -1));
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_clicked();
-        }
+        paintFocus(painter);
     }
 
 private:
     std::function<void()> m_clicked;
 };
+
+// What a screen reader announces as the keys that press a key: its characters and shortcut.
+QStringList keyBindings(const KeypadButton& key)
+{
+    QStringList keys;
+    for (const char c : key.characters) {
+        switch (c) {
+        case '\b':
+            keys << QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText);
+            break;
+        case '\r':
+            keys << QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText);
+            break;
+        case '\x1b':
+            keys << QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText);
+            break;
+        default:
+            if (!keys.contains(QString(QChar(c)), Qt::CaseInsensitive)) {
+                keys << QString(QChar(c));
+            }
+        }
+    }
+    if (!key.shortcut.empty()) {
+        keys << QKeySequence(QString::fromUtf8(key.shortcut.data(),
+                                               static_cast<qsizetype>(key.shortcut.size())),
+                             QKeySequence::PortableText)
+                    .toString(QKeySequence::NativeText);
+    }
+    return keys;
+}
 
 template <class Control>
 Control* place(Control* control, const char* name, const QRect& geometry, const char* toolTip)
@@ -219,6 +250,7 @@ void Calculator::createControls()
                    nullptr);
     About = place(new IconImage(m_client, [this] { About_clicked(); }), "About",
                   twipsRect(4440, 0, 750, 750), "Vidizod Icon");
+    About->setAccessibleName("About Quantovista");
 
     lblCopyright = place(new QLabel("Copyright \u00a9 Vanzo\nAll rights reserved", m_client),
                          "lblCopyright", twipsRect(3480, 720, 2085, 405), nullptr);
@@ -231,12 +263,16 @@ void Calculator::createControls()
 
     OutputWindow = place(new OutputDisplay(m_client), "OutputWindow",
                          twipsRect(120, 120, 4215, 285), "Calculator Output Window");
+    OutputWindow->setAccessibleName("Display");
+    m_announcer = new Announcer(m_client);
 
-    RadixFrame = place(new QFrame(m_client), "RadixFrame", twipsRect(120, 480, 4215, 255), "Radix");
+    RadixFrame = place(new ControlGroup("Radix", m_client), "RadixFrame",
+                       twipsRect(120, 480, 4215, 255), "Radix");
+    RadixFrame->setAccessibleDescription("How the display is written and read");
     paintLightGrey(RadixFrame);
     const auto option = [this](QWidget* frame, const char* name, const char* caption,
                                const QRect& geometry, const char* toolTip, auto handler) {
-        auto* button = place(new QRadioButton(caption, frame), name, geometry, toolTip);
+        auto* button = place(new OptionButton(caption, frame), name, geometry, toolTip);
         paintLightGrey(button);
         connect(button, &QRadioButton::clicked, this, handler);
         return button;
@@ -253,8 +289,8 @@ void Calculator::createControls()
                  [this] { Radix_clicked(kRadixBin); });
     Dec->setChecked(true);
 
-    DegRadGradFrame =
-        place(new QFrame(m_client), "DegRadGradFrame", twipsRect(240, 840, 2415, 255), nullptr);
+    DegRadGradFrame = place(new ControlGroup("Angle unit", m_client), "DegRadGradFrame",
+                            twipsRect(240, 840, 2415, 255), nullptr);
     paintLightGrey(DegRadGradFrame);
     Deg = option(DegRadGradFrame, "Deg", "Deg", twipsRect(120, 0, 615, 255), "Degrees",
                  [this] { Angle_clicked(kAngleDeg); });
@@ -265,12 +301,25 @@ void Calculator::createControls()
     Deg->setChecked(true);
 
     InvCheckBox =
-        place(new QCheckBox("Inv", m_client), "InvCheckBox", twipsRect(2760, 840, 615, 255),
+        place(new OptionCheckBox("Inv", m_client), "InvCheckBox", twipsRect(2760, 840, 615, 255),
               "Inverse - Causes some keys to perform the inverse of what's on the key");
     paintLightGrey(InvCheckBox);
     connect(InvCheckBox, &QCheckBox::clicked, this, &Calculator::InvCheckBox_clicked);
 
     createKeys();
+
+    // The display, the options, then the keys row by row; the about picture last.
+    QWidget* previous = OutputWindow;
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{Roman, Hex, Dec, Oct, Bin, Deg, Rad, Grad, InvCheckBox}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    for (CmdPictureBox* pb : pbButton) {
+        setTabOrder(previous, pb);
+        previous = pb;
+    }
+    setTabOrder(previous, About);
 }
 
 void Calculator::createKeys()
@@ -290,6 +339,18 @@ void Calculator::createKeys()
         connect(pb, &CmdPictureBox::gotFocus, this, [this, i] { pbButton_GotFocus(i); });
         connect(pb, &CmdPictureBox::lostFocus, this, [this, i] { pbButton_LostFocus(i); });
         connect(pb, &CmdPictureBox::accessiblePress, this, [this, i] { PressButton(i); });
+        connect(pb, &CmdPictureBox::spaceDown, this, [this, i] { pbButton_MouseDown(i); });
+        connect(pb, &CmdPictureBox::spaceUp, this, [this, i] { pbButton_MouseUp(i); });
+        connect(pb, &CmdPictureBox::spaceCancelled, this,
+                [this, i] { pbButton_MouseMove(i, kMouseLeft, -1, -1); }); // drawn up, no press
+        connect(pb, &CmdPictureBox::arrow, this, [this, i](int direction) {
+            const GridStep steps[] = {GridStep::Left, GridStep::Right, GridStep::Up,
+                                      GridStep::Down};
+            if (const auto next = m_keypad.neighbour(i, steps[direction])) {
+                pbButton[static_cast<std::size_t>(*next)]->setFocus(Qt::TabFocusReason);
+            }
+        });
+        pb->setKeyBindings(keyBindings(key));
     }
 }
 
@@ -339,6 +400,7 @@ void Calculator::unloadControls()
     About = nullptr;
     lblCopyright = nullptr;
     OutputWindow = nullptr;
+    m_announcer = nullptr;
     RadixFrame = nullptr;
     Roman = Hex = Dec = Oct = Bin = nullptr;
     DegRadGradFrame = nullptr;
@@ -353,8 +415,16 @@ void Calculator::SetupCommandButtons()
         const auto at = static_cast<std::size_t>(i);
         InitCmdButton(udtButtons[at], *pbButton[at], kKeypadButtons[at].caption);
         udtButtons[at].Font.FontSize = static_cast<std::int16_t>(kKeypadButtons[at].pointSize);
+        nameKey(i);
         CmdButtons::DrawCmdButton(udtButtons[at], *pbButton[at]);
     }
+}
+
+void Calculator::nameKey(int index)
+{
+    const std::string_view name = m_keypad.spokenName(index);
+    pbButton[static_cast<std::size_t>(index)]->setSpokenName(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 // The picture box keeps its drawings and measures in pixels by its nature.
@@ -450,10 +520,21 @@ void Calculator::PressButton(int index)
 
 void Calculator::runOperation(int index)
 {
+    const bool displayHadFocus = OutputWindow->hasFocus();
     const bool handBack = m_keypad.dispatch(index);
     showKeypad();
     if (handBack) {
         OutputWindow->setFocus(Qt::OtherFocusReason);
+    }
+    announceDisplay(displayHadFocus);
+}
+
+// A screen reader reads the display when the focus moves to it; where it already was, or where
+// the focus stays elsewhere, the new text is announced instead.
+void Calculator::announceDisplay(bool displayHadFocus)
+{
+    if (QAccessible::isActive() && (displayHadFocus || !OutputWindow->hasFocus())) {
+        m_announcer->announce(QString::fromStdString(spokenDisplay(m_keypad.display())));
     }
 }
 
@@ -474,6 +555,7 @@ void Calculator::relabelInvKeys()
     for (const int index : kInvRelabelledButtons) {
         const auto at = static_cast<std::size_t>(index);
         udtButtons[at].Caption = m_keypad.caption(index);
+        nameKey(index);
         CmdButtons::DrawCmdButton(udtButtons[at], *pbButton[at]);
     }
 }
@@ -495,20 +577,26 @@ void Calculator::showEnabledKeys()
 
 void Calculator::Radix_clicked(std::int16_t radix)
 {
+    const bool displayHadFocus = OutputWindow->hasFocus();
     m_keypad.clickRadix(radix);
     showKeypad();
+    announceDisplay(displayHadFocus);
 }
 
 void Calculator::Angle_clicked(std::int16_t unit)
 {
+    const bool displayHadFocus = OutputWindow->hasFocus();
     m_keypad.clickAngle(unit);
+    announceDisplay(displayHadFocus);
 }
 
 void Calculator::InvCheckBox_clicked(bool checked)
 {
+    const bool displayHadFocus = OutputWindow->hasFocus();
     m_keypad.clickInv(checked);
     relabelInvKeys();
     OutputWindow->setFocus(Qt::OtherFocusReason);
+    announceDisplay(displayHadFocus);
 }
 
 void Calculator::About_clicked()
@@ -550,10 +638,28 @@ bool Calculator::Form_KeyPress(const QKeyEvent& event)
         }
         character = event.text().front().unicode();
     }
+    // With Ctrl a letter types its control character (Ctrl+M is Enter), whatever text the
+    // platform reports with it; Ctrl+R and the like are then free to be shortcuts.
+    if ((event.modifiers() & Qt::ControlModifier) && character < 0x80 &&
+        std::isalpha(static_cast<int>(character))) {
+        character &= 0x1F;
+    }
+
     if (const std::optional<int> index = m_keypad.keyButton(character)) {
         PressButton(*index);
     }
     return false; // the character goes on to the focused control
+}
+
+bool Calculator::shortcutPress(const QKeyEvent& event)
+{
+    const QString combination =
+        QKeySequence(event.keyCombination()).toString(QKeySequence::PortableText);
+    if (const std::optional<int> index = m_keypad.shortcutButton(combination.toStdString())) {
+        PressButton(*index);
+        return true;
+    }
+    return false;
 }
 
 bool Calculator::eventFilter(QObject* watched, QEvent* event)
@@ -566,7 +672,10 @@ bool Calculator::eventFilter(QObject* watched, QEvent* event)
         // has moved the focus meanwhile.
         const bool first = receiver == (focus != nullptr ? focus : this);
         if (receiver->window() == this && first) {
-            return Form_KeyPress(static_cast<const QKeyEvent&>(*event));
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            // A combination that presses a key of its own is used up here, so that Del and F9
+            // do nothing more in the focused control.
+            return Form_KeyPress(key) || shortcutPress(key);
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -19,6 +19,7 @@ class QRadioButton;
 
 namespace vq {
 
+class Announcer;
 class OutputDisplay;
 
 // The keypad calculator: 52 drawn keys, a display, radix and angle options and "Inv" over the
@@ -53,6 +54,7 @@ private:
     void centreOnScreen();
     void Form_Load();
     bool Form_KeyPress(const QKeyEvent& event);
+    bool shortcutPress(const QKeyEvent& event);
 
     void SetupCommandButtons();
     void InitCmdButton(CmdButtonInfo& r, CmdPictureBox& pb, std::string_view caption);
@@ -76,6 +78,8 @@ private:
     void mnuQuantovista_triggered();
 
     void showKeypad();
+    void announceDisplay(bool displayHadFocus);
+    void nameKey(int index);
     void relabelInvKeys();
     void showEnabledKeys();
 
@@ -90,6 +94,7 @@ private:
     QWidget* About = nullptr;
     QLabel* lblCopyright = nullptr;
     OutputDisplay* OutputWindow = nullptr;
+    Announcer* m_announcer = nullptr;
     QFrame* RadixFrame = nullptr;
     QRadioButton* Roman = nullptr;
     QRadioButton* Hex = nullptr;

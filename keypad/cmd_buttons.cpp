@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,7 +109,7 @@ int shiftValue(Qt::KeyboardModifiers modifiers)
            (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
-// Exposes a drawn button as a push button named by the caption it shows.
+// Exposes a drawn button as a push button named by what it does, its caption as description.
 class CmdPictureBoxAccessible : public QAccessibleWidget
 {
 public:
@@ -118,8 +119,16 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        const QString caption = QString::fromStdString(box()->shown().Caption);
+        const QString name = box()->spokenName().isEmpty() ? caption : box()->spokenName();
         if (t == QAccessible::Name) {
-            return QString::fromStdString(box()->shown().Caption);
+            return name;
+        }
+        if (t == QAccessible::Description) {
+            return caption == name ? QString() : caption; // "X^2" beside "Square"
+        }
+        if (t == QAccessible::Accelerator) {
+            return box()->keyBindings().value(0);
         }
         return QAccessibleWidget::text(t);
     }
@@ -138,6 +147,11 @@ public:
             return;
         }
         QAccessibleWidget::doAction(name);
+    }
+
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        return name == pressAction() ? box()->keyBindings() : QStringList();
     }
 
 private:
@@ -176,9 +190,21 @@ void CmdPictureBox::Cls()
 
 void CmdPictureBox::setShown(const CmdButtonInfo& record)
 {
-    const bool renamed = record.Caption != m_shown.Caption;
+    const bool relabelled = record.Caption != m_shown.Caption;
     m_shown = record;
-    if (renamed && QAccessible::isActive()) {
+    if (relabelled && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CmdPictureBox::setSpokenName(const QString& name)
+{
+    if (name == m_spokenName) {
+        return;
+    }
+    m_spokenName = name;
+    if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
@@ -226,7 +252,41 @@ void CmdPictureBox::focusInEvent(QFocusEvent* event)
 void CmdPictureBox::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (m_spaceHeld) {
+        m_spaceHeld = false;
+        emit spaceCancelled();
+    }
     emit lostFocus();
+}
+
+void CmdPictureBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Space && plain) {
+        if (!event->isAutoRepeat() && !m_spaceHeld) {
+            m_spaceHeld = true;
+            emit spaceDown();
+        }
+        return;
+    }
+    const int directions[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    for (int direction = 0; direction < 4; ++direction) {
+        if (event->key() == directions[direction] && plain) {
+            emit arrow(direction);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CmdPictureBox::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_spaceHeld) {
+        m_spaceHeld = false;
+        emit spaceUp();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 QImage cmdButtonFace(ButtonFace face, qreal devicePixelRatio)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 // Picture boxes drawn as push buttons: a face picture, a caption printed over it, a focus frame,
@@ -40,6 +41,11 @@ public:
     // The record the face was last drawn from; assistive technology reads its caption.
     const CmdButtonInfo& shown() const { return m_shown; }
     void setShown(const CmdButtonInfo& record);
+    // What assistive technology calls the button, and the keys that press it ("Ctrl+R").
+    const QString& spokenName() const { return m_spokenName; }
+    void setSpokenName(const QString& name);
+    const QStringList& keyBindings() const { return m_keyBindings; }
+    void setKeyBindings(const QStringList& keys) { m_keyBindings = keys; }
 
 signals:
     void mouseDown(int button, int shift, double x, double y);
@@ -50,6 +56,13 @@ signals:
     void lostFocus();
     // The press action of assistive technology, on an enabled box only.
     void accessiblePress();
+    // Space pressed and released on the focused box, as the left mouse button would press it;
+    // spaceCancelled when the focus leaves while Space is held.
+    void spaceDown();
+    void spaceUp();
+    void spaceCancelled();
+    // An arrow key on the focused box: 0 left, 1 right, 2 up, 3 down.
+    void arrow(int direction);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +72,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     ButtonFace m_face;
@@ -66,6 +81,9 @@ private:
     QFont m_drawFont;
     QColor m_foreColor = Qt::black;
     CmdButtonInfo m_shown;
+    QString m_spokenName;
+    QStringList m_keyBindings;
+    bool m_spaceHeld = false;
 };
 
 // A glossy rounded square of the face's colour on black, kSide pixels square at that ratio.

@@ -4,22 +4,12 @@
 #include "expression/more_math.h"
 #include "keypad/radix_codecs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace vq {
 namespace {
-
-constexpr std::uint8_t R = 1 << 0;
-constexpr std::uint8_t H = 1 << 1;
-constexpr std::uint8_t D = 1 << 2;
-constexpr std::uint8_t O = 1 << 3;
-constexpr std::uint8_t B = 1 << 4;
-constexpr std::uint8_t kAll = R | H | D | O | B;
-
-constexpr ButtonFace kGrey = ButtonFace::Grey;
-constexpr ButtonFace kBlue = ButtonFace::Blue;
-constexpr ButtonFace kRed = ButtonFace::Red;
 
 // Slightly below pi, which is why "Tan" of 45 degrees shows 0.999999999999998.
 constexpr double kPi = 3.14159265358979;
@@ -67,61 +57,6 @@ std::string_view describe(const MathError& error)
 
 } // namespace
 
-const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons = {{
-    {"A", "", kGrey, 8, 1, 1, H},
-    {"B", "", kGrey, 8, 1, 2, H},
-    {"C", "", kGrey, 8, 1, 3, R | H},
-    {"D", "", kGrey, 8, 1, 4, R | H},
-    {"E", "", kGrey, 8, 1, 5, H},
-    {"F", "", kGrey, 8, 1, 6, H},
-    {"M", "", kGrey, 8, 2, 1, R},
-    {"L", "", kGrey, 8, 2, 2, R},
-    {"X", "", kGrey, 8, 2, 3, R},
-    {"V", "", kGrey, 8, 2, 4, R},
-    {"I", "", kGrey, 8, 2, 5, R},
-    {"C", "", kRed, 8, 2, 6, kAll},
-    {"Sin", "Asn", kBlue, 8, 3, 3, D},
-    {"Cos", "Acs", kBlue, 8, 3, 4, D},
-    {"Tan", "Atn", kBlue, 8, 3, 5, D},
-    {"CE", "", kRed, 8, 3, 6, kAll},
-    {"PI", "", kGrey, 8, 4, 1, kAll},
-    {"Oz-Gm", "Gm-Oz", kBlue, 8, 4, 2, D},
-    {"X!", "", kBlue, 8, 4, 3, kAll},
-    {"Sqr", "", kBlue, 8, 4, 4, kAll},
-    {"1/X", "", kBlue, 8, 4, 5, H | D},
-    {"BS", "", kRed, 8, 4, 6, kAll},
-    {"MC", "", kGrey, 8, 5, 1, kAll},
-    {"Lb-Kg", "Kg-Lb", kBlue, 8, 5, 2, D},
-    {"X^2", "", kBlue, 8, 5, 3, kAll},
-    {"X^3", "", kBlue, 8, 5, 4, kAll},
-    {"X^Y", "", kBlue, 8, 5, 5, kAll},
-    {"/", "", kGrey, 8, 5, 6, kAll},
-    {"MR", "", kGrey, 8, 6, 1, kAll},
-    {"Gal-Ltr", "Ltr-Gal", kBlue, 8, 6, 2, D},
-    {"7", "", kGrey, 8, 6, 3, H | D | O},
-    {"8", "", kGrey, 8, 6, 4, H | D},
-    {"9", "", kGrey, 8, 6, 5, H | D},
-    {"X", "", kGrey, 8, 6, 6, kAll},
-    {"MS", "", kGrey, 8, 7, 1, kAll},
-    {"Mi-Km", "Km-Mi", kBlue, 8, 7, 2, D},
-    {"4", "", kGrey, 8, 7, 3, H | D | O},
-    {"5", "", kGrey, 8, 7, 4, H | D | O},
-    {"6", "", kGrey, 8, 7, 5, H | D | O},
-    {"-", "", kGrey, 16, 7, 6, kAll},
-    {"M+", "", kGrey, 8, 8, 1, kAll},
-    {"In-Cm", "Cm-In", kBlue, 8, 8, 2, D},
-    {"1", "", kGrey, 8, 8, 3, H | D | O | B},
-    {"2", "", kGrey, 8, 8, 4, H | D | O},
-    {"3", "", kGrey, 8, 8, 5, H | D | O},
-    {"+", "", kGrey, 12, 8, 6, kAll},
-    {"M-", "", kGrey, 8, 9, 1, kAll},
-    {"F - C", "C - F", kBlue, 8, 9, 2, D},
-    {"+/-", "", kBlue, 8, 9, 3, H | D | O | B},
-    {"0", "", kGrey, 8, 9, 4, H | D | O | B},
-    {".", "", kGrey, 20, 9, 5, kAll},
-    {"=", "", kGrey, 12, 9, 6, kAll},
-}};
-
 Keypad::Keypad() noexcept
 {
     load();
@@ -145,97 +80,84 @@ void Keypad::load() noexcept
 
 bool Keypad::dispatch(int index) noexcept
 {
-    switch (index) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 30:
-    case 31:
-    case 32:
-    case 36:
-    case 37:
-    case 38:
-    case 42:
-    case 43:
-    case 44:
-    case 49:
-        enterDigit(kKeypadButtons[static_cast<std::size_t>(index)].caption);
+    if (index < 0 || index >= kKeypadButtonCount) {
+        return true;
+    }
+    const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(index)];
+    return dispatch(key.action, key.caption);
+}
+
+bool Keypad::dispatch(KeyAction action, std::string_view digit) noexcept
+{
+    switch (action) {
+    case KeyAction::Digit:
+        enterDigit(digit);
         break;
-    case 11:
-        clearAll();
-        break;
-    case 12:
-    case 13:
-    case 14:
-        return trigonometricKey(index);
-    case 15:
-        clearEntry();
-        break;
-    case 16:
-        showPi();
-        break;
-    case 17:
-    case 23:
-    case 29:
-    case 35:
-    case 41:
-    case 47:
-        conversionKey(index);
-        break;
-    case 18:
-    case 19:
-    case 24:
-    case 25:
-        radixFunction(index);
-        break;
-    case 20:
-        reciprocal();
-        break;
-    case 21:
-        backspace();
-        break;
-    case 22:
-        m_state.xMemory = 0;
-        break;
-    case 26:
-        powerKey();
-        break;
-    case 27:
-        operatorKey(kDivide);
-        break;
-    case 28:
-    case 34:
-    case 40:
-    case 46:
-        memoryKey(index);
-        break;
-    case 33:
-        operatorKey(kMultiply);
-        break;
-    case 39:
-        operatorKey(kSubtract);
-        break;
-    case 45:
-        operatorKey(kAdd);
-        break;
-    case 48:
-        changeSign();
-        break;
-    case 50:
+    case KeyAction::DecimalPoint:
         decimalPoint();
         break;
-    case 51:
-        equalsKey();
+    case KeyAction::ChangeSign:
+        changeSign();
         break;
-    default:
+    case KeyAction::Backspace:
+        backspace();
+        break;
+    case KeyAction::ClearEntry:
+        clearEntry();
+        break;
+    case KeyAction::ClearAll:
+        clearAll();
+        break;
+    case KeyAction::MemoryClear:
+        m_state.xMemory = 0;
+        break;
+    case KeyAction::MemoryRecall:
+    case KeyAction::MemoryStore:
+    case KeyAction::MemoryAdd:
+    case KeyAction::MemorySubtract:
+        memoryKey(action);
+        break;
+    case KeyAction::Sine:
+    case KeyAction::Cosine:
+    case KeyAction::Tangent:
+        return trigonometricKey(action);
+    case KeyAction::OuncesToGrams:
+    case KeyAction::PoundsToKilograms:
+    case KeyAction::GallonsToLitres:
+    case KeyAction::MilesToKilometres:
+    case KeyAction::InchesToCentimetres:
+    case KeyAction::FahrenheitToCelsius:
+        conversionKey(action);
+        break;
+    case KeyAction::Reciprocal:
+        reciprocal();
+        break;
+    case KeyAction::Pi:
+        showPi();
+        break;
+    case KeyAction::Factorial:
+    case KeyAction::SquareRoot:
+    case KeyAction::Square:
+    case KeyAction::Cube:
+        radixFunction(action);
+        break;
+    case KeyAction::Power:
+        powerKey();
+        break;
+    case KeyAction::Divide:
+        operatorKey(kDivide);
+        break;
+    case KeyAction::Multiply:
+        operatorKey(kMultiply);
+        break;
+    case KeyAction::Subtract:
+        operatorKey(kSubtract);
+        break;
+    case KeyAction::Add:
+        operatorKey(kAdd);
+        break;
+    case KeyAction::Equals:
+        equalsKey();
         break;
     }
     return true;
@@ -270,91 +192,66 @@ void Keypad::clickInv(bool checked) noexcept
 
 std::optional<int> Keypad::keyButton(char32_t character) const noexcept
 {
+    if (character == 0 || character > 0x7F) {
+        return std::nullopt;
+    }
     // The digits that exist only in some modes follow the selected option, the others the mode.
     const std::int16_t option = m_selectedRadix;
     const std::int16_t radix = m_state.iCurrentRadix;
-    const bool decOctHex = option == kRadixDec || option == kRadixOct || option == kRadixHex;
-    const bool decHex = option == kRadixDec || option == kRadixHex;
-    const bool hex = option == kRadixHex;
-    const bool roman = radix == kRadixRoman;
-    const bool romanHex = radix == kRadixRoman || radix == kRadixHex;
-    const auto when = [](bool allowed, int index) {
-        return allowed ? std::optional<int>(index) : std::nullopt;
-    };
-    switch (character) {
-    case U'0':
-        return when(!roman, 49);
-    case U'1':
-        return when(!roman, 42);
-    case U'2':
-        return when(decOctHex, 43);
-    case U'3':
-        return when(decOctHex, 44);
-    case U'4':
-        return when(decOctHex, 36);
-    case U'5':
-        return when(decOctHex, 37);
-    case U'6':
-        return when(decOctHex, 38);
-    case U'7':
-        return when(decOctHex, 30);
-    case U'8':
-        return when(decHex, 31);
-    case U'9':
-        return when(decHex, 32);
-    case U'A':
-    case U'a':
-        return when(hex, 0);
-    case U'B':
-    case U'b':
-        return when(hex, 1);
-    case U'C':
-    case U'c':
-        return when(romanHex, 2);
-    case U'D':
-    case U'd':
-        return when(romanHex, 3);
-    case U'E':
-    case U'e':
-        return when(hex, 4);
-    case U'F':
-    case U'f':
-        return when(hex, 5);
-    case U'M':
-    case U'm':
-        return when(roman, 6);
-    case U'L':
-    case U'l':
-        return when(roman, 7);
-    case U'X':
-    case U'x':
-        return when(roman, 8);
-    case U'V':
-    case U'v':
-        return when(roman, 9);
-    case U'I':
-    case U'i':
-        return when(roman, 10);
-    case U'.':
-        return when(option == kRadixDec, 50);
-    case U'/':
-        return 27;
-    case U'*':
-        return 33;
-    case U'+':
-        return 45;
-    case U'-':
-        return 39;
-    case U'=':
-    case 13:
-        return 51;
-    case 8:
-        return 21;
-    case 27:
-        return 11;
-    default:
-        return std::nullopt;
+    for (int i = 0; i < kKeypadButtonCount; ++i) {
+        const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(i)];
+        if (key.characters.find(static_cast<char>(character)) == std::string_view::npos) {
+            continue;
+        }
+        bool pressed = false;
+        switch (key.typedWhen) {
+        case TypedWhen::Always:
+            pressed = true;
+            break;
+        case TypedWhen::RadixNotRoman:
+            pressed = radix != kRadixRoman;
+            break;
+        case TypedWhen::DecOctHexSelected:
+            pressed = option == kRadixDec || option == kRadixOct || option == kRadixHex;
+            break;
+        case TypedWhen::DecHexSelected:
+            pressed = option == kRadixDec || option == kRadixHex;
+            break;
+        case TypedWhen::HexSelected:
+            pressed = option == kRadixHex;
+            break;
+        case TypedWhen::DecSelected:
+            pressed = option == kRadixDec;
+            break;
+        case TypedWhen::RadixRoman:
+            pressed = radix == kRadixRoman;
+            break;
+        case TypedWhen::RadixRomanOrHex:
+            pressed = radix == kRadixRoman || radix == kRadixHex;
+            break;
+        case TypedWhen::Enabled:
+            pressed = enabled(i);
+            break;
+        }
+        return pressed ? std::optional<int>(i) : std::nullopt;
     }
+    return std::nullopt;
+}
+
+std::optional<int> Keypad::shortcutButton(std::string_view shortcut) const noexcept
+{
+    for (int i = 0; i < kKeypadButtonCount; ++i) {
+        const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(i)];
+        if (!shortcut.empty() && key.shortcut == shortcut) {
+            return enabled(i) ? std::optional<int>(i) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Keypad::neighbour(int index, GridStep step) const
+{
+    return neighbourKey(index, step, [this](int key) { return enabled(key); });
 }
 
 std::string_view Keypad::caption(int index) const noexcept
@@ -364,6 +261,15 @@ std::string_view Keypad::caption(int index) const noexcept
     }
     const KeypadButton& button = kKeypadButtons[static_cast<std::size_t>(index)];
     return m_invChecked && !button.invCaption.empty() ? button.invCaption : button.caption;
+}
+
+std::string_view Keypad::spokenName(int index) const noexcept
+{
+    if (index < 0 || index >= kKeypadButtonCount) {
+        return {};
+    }
+    const KeypadButton& button = kKeypadButtons[static_cast<std::size_t>(index)];
+    return m_invChecked && !button.invSpokenName.empty() ? button.invSpokenName : button.spokenName;
 }
 
 bool Keypad::enabled(int index) const noexcept
@@ -694,22 +600,22 @@ void Keypad::showPi()
     }
 }
 
-void Keypad::memoryKey(int index)
+void Keypad::memoryKey(KeyAction action)
 {
     KeypadVariables& s = m_state;
     try {
-        switch (index) {
-        case 28:
+        switch (action) {
+        case KeyAction::MemoryRecall:
             // An error text stays until C, so bError never stands beside a number.
             if (s.xMemory != 0 && !s.bError) {
                 SetOutputWindowNum(s.xMemory);
                 s.bEntered = true;
             }
             break;
-        case 34:
+        case KeyAction::MemoryStore:
             s.xMemory = GetOutputWindowNum();
             break;
-        case 40:
+        case KeyAction::MemoryAdd:
             s.xMemory = checked::finite(s.xMemory + GetOutputWindowNum());
             break;
         default:
@@ -721,22 +627,22 @@ void Keypad::memoryKey(int index)
     }
 }
 
-void Keypad::radixFunction(int index)
+void Keypad::radixFunction(KeyAction action)
 {
     try {
         const double v = GetOutputWindowNum();
-        switch (index) {
-        case 18:
+        switch (action) {
+        case KeyAction::Factorial:
             SetOutputWindowNum(MoreMath::Factorial(v));
             break;
-        case 19:
+        case KeyAction::SquareRoot:
             if (v < 0) {
                 showError("Square Root of Negative Number");
             } else {
                 SetOutputWindowNum(std::sqrt(v));
             }
             break;
-        case 24:
+        case KeyAction::Square:
             SetOutputWindowNum(v * v);
             break;
         default:
@@ -748,7 +654,7 @@ void Keypad::radixFunction(int index)
     }
 }
 
-bool Keypad::trigonometricKey(int index)
+bool Keypad::trigonometricKey(KeyAction action)
 {
     const std::int16_t unit = m_state.iDegRadGrad;
     if (!m_invChecked) {
@@ -761,25 +667,28 @@ bool Keypad::trigonometricKey(int index)
                 angle = kPi * (x * 9 / 10) / 180;
             }
             checked::finite(angle);
-            showDecimal(index == 12   ? std::sin(angle)
-                        : index == 13 ? std::cos(angle)
-                                      : std::tan(angle));
+            showDecimal(action == KeyAction::Sine     ? std::sin(angle)
+                        : action == KeyAction::Cosine ? std::cos(angle)
+                                                      : std::tan(angle));
         } catch (const MathError& error) {
             fail(error);
         }
         return true;
     }
-    if (index != 14 && m_state.bError) {
+    if (action != KeyAction::Tangent && m_state.bError) {
         return false; // "Asn" and "Acs" stop here, "Inv" still checked
     }
     try {
         const double x = readDecimalDisplay();
-        const double r = index == 12 ? ArcSin(x) : index == 13 ? ArcCos(x) : std::atan(x);
+        const double r = action == KeyAction::Sine     ? ArcSin(x)
+                         : action == KeyAction::Cosine ? ArcCos(x)
+                                                       : std::atan(x);
         double shown = r;
         if (unit == kAngleDeg) {
             shown = 180 * r / kPi;
         } else if (unit == kAngleGrad) {
-            shown = index == 13 ? 180 * (r * 10 / 9) / kPi : (180 * r / kPi) * 10 / 9;
+            shown =
+                action == KeyAction::Cosine ? 180 * (r * 10 / 9) / kPi : (180 * r / kPi) * 10 / 9;
         }
         showDecimal(shown);
         clickInv(false);
@@ -789,26 +698,26 @@ bool Keypad::trigonometricKey(int index)
     return true;
 }
 
-void Keypad::conversionKey(int index)
+void Keypad::conversionKey(KeyAction action)
 {
     try {
         const double x = readDecimalDisplay();
         const bool back = m_invChecked;
         double r = 0;
-        switch (index) {
-        case 17:
+        switch (action) {
+        case KeyAction::OuncesToGrams:
             r = back ? x / 28.34952313 : x * 28.34952313;
             break;
-        case 23:
+        case KeyAction::PoundsToKilograms:
             r = back ? x * 2.204623 : x / 2.204623;
             break;
-        case 29:
+        case KeyAction::GallonsToLitres:
             r = back ? x / 3.785412 : x * 3.785412;
             break;
-        case 35:
+        case KeyAction::MilesToKilometres:
             r = back ? x / 1.609344 : x * 1.609344;
             break;
-        case 41:
+        case KeyAction::InchesToCentimetres:
             r = back ? x / 2.54 : x * 2.54;
             break;
         default:
@@ -836,6 +745,41 @@ void Keypad::reciprocal()
     } catch (const MathError& error) {
         fail(error);
     }
+}
+
+} // namespace vq
+
+namespace vq {
+
+std::string spokenDisplay(std::string_view display)
+{
+    constexpr std::size_t kSpokenWhole = 160; // a long decimal entry is still read out whole
+    constexpr std::size_t kRunCounted = 4;
+    if (display.size() <= kSpokenWhole) {
+        return std::string(display);
+    }
+    std::string spoken;
+    std::size_t at = 0;
+    while (at < display.size() && spoken.size() < kSpokenWhole) {
+        const std::size_t end =
+            std::min(display.find_first_not_of(display[at], at), display.size());
+        if (end - at >= kRunCounted) {
+            if (!spoken.empty()) {
+                spoken += ' ';
+            }
+            spoken += std::to_string(end - at) + " times " + display[at] + ' ';
+        } else {
+            spoken.append(display.substr(at, end - at));
+        }
+        at = end;
+    }
+    if (!spoken.empty() && spoken.back() == ' ') {
+        spoken.pop_back();
+    }
+    if (at < display.size()) {
+        spoken += "...";
+    }
+    return spoken + ", " + std::to_string(display.size()) + " characters";
 }
 
 } // namespace vq

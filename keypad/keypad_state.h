@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/math_error.h"
+#include "keypad/key_table.h"
 
 #include <array>
 #include <cstdint>
@@ -12,15 +13,6 @@
 // and angle options, "Inv" and the keyboard map. The window draws what this holds and forwards
 // its events; every event entry point is noexcept and ends any failure as a red "ERROR - " text.
 namespace vq {
-
-inline constexpr int kKeypadButtonCount = 52;
-
-// Radix mode codes, as kept in iCurrentRadix.
-inline constexpr std::int16_t kRadixRoman = 1;
-inline constexpr std::int16_t kRadixHex = 2;
-inline constexpr std::int16_t kRadixDec = 3;
-inline constexpr std::int16_t kRadixOct = 4;
-inline constexpr std::int16_t kRadixBin = 5;
 
 // Angle unit codes, as kept in iDegRadGrad.
 inline constexpr std::int16_t kAngleDeg = 1;
@@ -38,33 +30,6 @@ inline constexpr std::int16_t kPower = 5;
 // Display text colours, red in the lowest byte.
 inline constexpr std::int32_t kDisplayBlack = 0;
 inline constexpr std::int32_t kDisplayRed = 255;
-
-enum class ButtonFace { Grey, Blue, Red };
-
-// One key of the 6 x 9 grid, as the window lays it out and draws it.
-struct KeypadButton
-{
-    std::string_view caption;
-    std::string_view invCaption; // empty for the keys that "Inv" does not relabel
-    ButtonFace face;
-    int pointSize;
-    int row;            // 1 to 9
-    int column;         // 1 to 6
-    std::uint8_t modes; // bit (radix code - 1) set: enabled in that radix mode
-
-    int leftTwips() const noexcept { return 120 + 720 * (column - 1); }
-    int topTwips() const noexcept { return 1080 + 720 * (row - 1); }
-    bool enabledIn(std::int16_t radix) const noexcept
-    {
-        return radix >= kRadixRoman && radix <= kRadixBin && ((modes >> (radix - 1)) & 1U) != 0;
-    }
-};
-
-// Indexed like the window's picture boxes pbButton(0) to pbButton(51).
-extern const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons;
-
-// The keys that "Inv" relabels, in the order their faces are redrawn.
-inline constexpr std::array<int, 9> kInvRelabelledButtons = {17, 35, 29, 41, 47, 23, 12, 13, 14};
 
 struct KeypadVariables
 {
@@ -92,6 +57,7 @@ public:
     // consulted. Returns false only when "Asn" or "Acs" stopped at once on an error text, the one
     // case in which the focus is not handed to the display.
     bool dispatch(int index) noexcept;
+    bool dispatch(KeyAction action, std::string_view digit = {}) noexcept;
     // A click on a radix option; refused while bError is set, when selectedRadix() and
     // iCurrentRadix then disagree until the next accepted click.
     void clickRadix(std::int16_t radix) noexcept;
@@ -101,6 +67,10 @@ public:
     // The key that a typed character presses in the current state, if any. Backspace is 8,
     // Enter 13, Escape 27.
     std::optional<int> keyButton(char32_t character) const noexcept;
+    // The key a key combination in portable text ("Ctrl+R") presses now, if any.
+    std::optional<int> shortcutButton(std::string_view shortcut) const noexcept;
+    // Where an arrow key moves the focus from key index: the nearest enabled key that way.
+    std::optional<int> neighbour(int index, GridStep step) const;
 
     const KeypadVariables& state() const noexcept { return m_state; }
     const std::string& display() const noexcept { return m_display; }
@@ -109,6 +79,8 @@ public:
     std::int16_t selectedRadix() const noexcept { return m_selectedRadix; }
     // The caption key index shows now ("Asn" for 12 while "Inv" is checked); "" out of range.
     std::string_view caption(int index) const noexcept;
+    // What a screen reader calls key index now ("Arc sine" for 12 while "Inv" is checked).
+    std::string_view spokenName(int index) const noexcept;
     bool enabled(int index) const noexcept;
 
     // The display read as a number in the current radix mode; the lone "." of a decimal entry
@@ -145,10 +117,10 @@ private:
     void powerKey();
     void equalsKey();
     void showPi();
-    void memoryKey(int index);
-    void radixFunction(int index);
-    bool trigonometricKey(int index);
-    void conversionKey(int index);
+    void memoryKey(KeyAction action);
+    void radixFunction(KeyAction action);
+    bool trigonometricKey(KeyAction action);
+    void conversionKey(KeyAction action);
     void reciprocal();
 
     KeypadVariables m_state;
@@ -157,5 +129,10 @@ private:
     bool m_invChecked = false;
     std::int16_t m_selectedRadix = kRadixDec;
 };
+
+// The display as a screen reader should say it: the text itself, or for a text too long to
+// listen to (a Roman numeral can run to millions of letters) its runs of one letter counted and
+// its length told.
+std::string spokenDisplay(std::string_view display);
 
 } // namespace vq

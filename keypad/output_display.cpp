@@ -75,9 +75,6 @@ public:
         if (t == QAccessible::Value) {
             return display()->text();
         }
-        if (t == QAccessible::Name && display()->accessibleName().isEmpty()) {
-            return display()->toolTip();
-        }
         return QAccessibleWidget::text(t);
     }
 
@@ -94,11 +91,11 @@ public:
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override
     {
-        return display()->text().mid(startOffset, endOffset - startOffset);
+        return display()->text(startOffset, endOffset);
     }
     int characterCount() const override
     {
-        return static_cast<int>(std::min<qsizetype>(display()->text().size(), INT_MAX));
+        return static_cast<int>(std::min<qsizetype>(display()->length(), INT_MAX));
     }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
@@ -142,19 +139,66 @@ QString OutputDisplay::text() const
     return piece(m_text, 0, m_text.size());
 }
 
+QString OutputDisplay::text(qsizetype from, qsizetype to) const
+{
+    from = std::clamp<qsizetype>(from, 0, m_length);
+    to = std::clamp<qsizetype>(to < 0 ? m_length : to, from, m_length);
+    if (m_ascii) { // the display's own texts: digits, letters, signs, "ERROR - ..."
+        return piece(m_text, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    }
+    return text().mid(from, to - from);
+}
+
 void OutputDisplay::setText(std::string_view utf8)
 {
     if (utf8 == m_text) {
         return;
     }
+    // Only what changed goes to assistive technology: typing a letter onto a numeral of millions
+    // of letters must not send the millions twice.
+    const std::string_view old = m_text;
+    std::size_t prefix = 0;
+    const std::size_t shorter = std::min(old.size(), utf8.size());
+    while (prefix < shorter && old[prefix] == utf8[prefix]) {
+        ++prefix;
+    }
+    while (prefix > 0 && ((prefix < old.size() && continues(old[prefix])) ||
+                          (prefix < utf8.size() && continues(utf8[prefix])))) {
+        --prefix; // back to a character boundary of both
+    }
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           old[old.size() - 1 - suffix] == utf8[utf8.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    while (suffix > 0 && continues(utf8[utf8.size() - suffix])) {
+        --suffix;
+    }
     const bool told = QAccessible::isActive();
-    const QString old = told ? text() : QString();
+    const QString removed = told ? piece(m_text, prefix, m_text.size() - suffix) : QString();
+    qsizetype at = static_cast<qsizetype>(prefix);
+    if (told && !m_ascii) {
+        at = piece(m_text, 0, prefix).size();
+    }
+
     m_text.assign(utf8);
+    m_ascii = std::all_of(m_text.begin(), m_text.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    m_length = m_ascii ? static_cast<qsizetype>(m_text.size()) : text().size();
     m_hiddenRight = 0;
     update();
     if (told) {
-        QAccessibleTextUpdateEvent event(this, 0, old, text());
-        QAccessible::updateAccessibility(&event);
+        const QString inserted = piece(m_text, prefix, m_text.size() - suffix);
+        if (removed.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, static_cast<int>(at), inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, static_cast<int>(at), removed);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, static_cast<int>(at), removed, inserted);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 

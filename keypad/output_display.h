@@ -23,6 +23,9 @@ public:
     const std::string& utf8() const { return m_text; }
     // The whole text converted; two million characters take some milliseconds.
     QString text() const;
+    // Characters from to to (UTF-16 offsets; to -1 for the end), converted alone.
+    QString text(qsizetype from, qsizetype to) const;
+    qsizetype length() const { return m_length; }
     void setText(std::string_view utf8);
     void setTextColour(const QColor& colour);
     // The byte offsets in utf8() of the first and one-past-last characters painted now.
@@ -43,6 +46,8 @@ private:
     void copy() const;
 
     std::string m_text;
+    bool m_ascii = true;
+    qsizetype m_length = 0;        // in UTF-16 units, as assistive technology counts
     std::size_t m_hiddenRight = 0; // bytes scrolled out of sight on the right
 };
 

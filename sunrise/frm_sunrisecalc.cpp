@@ -1,5 +1,6 @@
 #include "sunrise/frm_sunrisecalc.h"
 
+#include "app/accessibility.h"
 #include "app/artwork.h"
 #include "app/date_time.h"
 #include "app/number_text.h"
@@ -15,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace vq {
@@ -53,46 +53,19 @@ QLineEdit* addTextBox(QWidget* parent, const char* name, int top)
     return textBox;
 }
 
-// A label that acts on a left click, and on its access key as a button would.
-class CommandLabel : public QLabel
+// A label that acts like a button: a left click, its access key, Space or Enter.
+class CommandLabel : public PressableLabel
 {
 public:
     CommandLabel(const QString& caption, std::function<void()> clicked, QWidget* parent)
-        : QLabel(caption, parent)
+        : PressableLabel(caption, parent)
         , m_clicked(std::move(clicked))
-    {
-        setBuddy(this); // underlines the access key and takes its shortcut
-        setCursor(Qt::PointingHandCursor);
-    }
+    {}
 
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Shortcut) {
-            m_clicked();
-            return true;
-        }
-        return QLabel::event(event);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                           rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (click) {
-            m_clicked();
-        }
-    }
+    void press() override { m_clicked(); }
 
 private:
     std::function<void()> m_clicked;
-    bool m_pressed = false;
 };
 
 std::optional<double> numberIn(const QLineEdit* field)
@@ -108,6 +81,7 @@ frmSunrisecalc::frmSunrisecalc(QWidget* parent)
     setObjectName("frmSunrisecalc");
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads, the class with it
     setWindowTitle("Vanzo Quantovista-Sunrise Calculator");
+    exposeAsWindow(this, false);
     setWindowIcon(programIcon());
     setFont(sansSerif());
     resize(fromTwips(4875), fromTwips(5325));
@@ -151,9 +125,8 @@ void frmSunrisecalc::createControls()
     addLabel(this, "Label9", "Day:", 120, 2460, 975, 195)->setBuddy(dtpDay);
 
     // Its caption "Sun" is not drawn: the frame has no border to carry it.
-    auto* Frame1 = new QFrame(this);
+    auto* Frame1 = new ControlGroup("Sun", this);
     Frame1->setObjectName("Frame1");
-    Frame1->setAccessibleName("Sun");
     Frame1->setGeometry(twipsRect(60, 3120, 4635, 1695));
     fillBackground(Frame1, lightGrey());
     addGreyLabel(Frame1, "Label4", "Sunrise:", 120, 360, 675);
@@ -188,6 +161,7 @@ void frmSunrisecalc::arrangeTabOrder()
     QWidget::setTabOrder(txtTimeZone, chkDaySavings);
     QWidget::setTabOrder(chkDaySavings, dtpDay);
     QWidget::setTabOrder(dtpDay, cmdCalculate);
+    QWidget::setTabOrder(cmdCalculate, Label10);
     txtLatitude->setFocus();
 }
 

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -42,6 +43,11 @@ private slots:
     void memorySurvivesCloseAndReopen();
     void aboutOpensModelessFromTheMenuAndModalFromTheIcon();
     void keysAndDisplayAreAccessible();
+    void everyKeyHasItsOwnSpokenName();
+    void optionActionsRunTheirHandlersOnce();
+    void spaceArrowsAndShortcutsReachEveryKey();
+    void tabEntersAnOptionGroupAtItsCheckedOption();
+    void aboutPictureOpensFromTheKeyboard();
     void keyPressWithMillionsOfRomanDigitsShown();
 
 private:
@@ -480,6 +486,7 @@ void CalculatorTest::keysAndDisplayAreAccessible()
     QVERIFY(seven && seven->actionInterface());
     QCOMPARE(seven->role(), QAccessible::Button);
     QCOMPARE(seven->text(QAccessible::Name), "7");
+    QCOMPARE(seven->text(QAccessible::Description), ""); // the caption is the name
     QVERIFY(!seven->state().disabled);
     seven->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(shown(), "7");
@@ -489,19 +496,192 @@ void CalculatorTest::keysAndDisplayAreAccessible()
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(shown(), "7");
 
-    QTest::mouseClick(control<QCheckBox>("InvCheckBox"), Qt::LeftButton);
-    QCOMPARE(QAccessible::queryAccessibleInterface(key(12))->text(QAccessible::Name), "Asn");
+    QAccessibleInterface* recall = QAccessible::queryAccessibleInterface(key(28));
+    QCOMPARE(recall->text(QAccessible::Name), "Memory recall");
+    QCOMPARE(recall->text(QAccessible::Description), "MR");
+    QVERIFY(recall->actionInterface()
+                ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+                .contains(QKeySequence("Ctrl+R").toString(QKeySequence::NativeText)));
 
     QAccessibleInterface* output = QAccessible::queryAccessibleInterface(display());
     QCOMPARE(output->role(), QAccessible::EditableText);
     QVERIFY(output->state().readOnly);
     QCOMPARE(output->text(QAccessible::Value), "7");
-    QCOMPARE(output->text(QAccessible::Name), "Calculator Output Window");
+    QCOMPARE(output->text(QAccessible::Name), "Display");
+    QCOMPARE(output->text(QAccessible::Description), "Calculator Output Window");
     QVERIFY(output->textInterface());
     QCOMPARE(output->textInterface()->text(0, output->textInterface()->characterCount()), "7");
 
     QTest::keyClick(display(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), "7");
+}
+
+void CalculatorTest::everyKeyHasItsOwnSpokenName()
+{
+    for (const bool inverse : {false, true}) {
+        if (control<QCheckBox>("InvCheckBox")->isChecked() != inverse) {
+            clickOption("InvCheckBox");
+        }
+        std::set<QString> names;
+        for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(key(i));
+            const QString name = face->text(QAccessible::Name);
+            const QString caption = QString::fromStdString(key(i)->shown().Caption);
+            QVERIFY2(names.insert(name).second, qPrintable(name));
+            // The drawn caption stays with the name, as the name itself or as its description.
+            QVERIFY(name == caption || face->text(QAccessible::Description) == caption);
+        }
+    }
+    const std::pair<int, const char*> inverseNames[] = {{11, "Clear"},
+                                                        {15, "Clear entry"},
+                                                        {33, "Multiply"},
+                                                        {8, "X"},
+                                                        {12, "Arc sine"},
+                                                        {17, "Grams to ounces"},
+                                                        {47, "Celsius to Fahrenheit"}};
+    for (const auto& [index, name] : inverseNames) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(key(index))->text(QAccessible::Name), name);
+    }
+}
+
+// Assistive technology "toggles" the options; the keypad must follow as it does a click.
+void CalculatorTest::optionActionsRunTheirHandlersOnce()
+{
+    const auto toggle = [this](const char* name) {
+        QAccessibleInterface* option =
+            QAccessible::queryAccessibleInterface(control<QAbstractButton>(name));
+        QVERIFY(option->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    type("255");
+    toggle("Hex");
+    QCOMPARE(shown(), "FF");
+    QVERIFY(key(5)->isEnabled());
+    QVERIFY(!key(12)->isEnabled());
+    QVERIFY(
+        QAccessible::queryAccessibleInterface(control<QAbstractButton>("Hex"))->state().checked);
+    toggle("Dec");
+    QCOMPARE(shown(), "255");
+
+    type("\x1b"
+         "30");
+    toggle("Rad");
+    click(12);
+    QCOMPARE(shown(), "-0.988031624092862");
+
+    toggle("InvCheckBox");
+    QVERIFY(control<QCheckBox>("InvCheckBox")->isChecked());
+    QCOMPARE(key(12)->shown().Caption, "Asn");
+    toggle("InvCheckBox"); // unchecking by hand restores the captions without an operation
+    QCOMPARE(key(12)->shown().Caption, "Sin");
+    type("\x1b"
+         "1");
+    toggle("InvCheckBox");
+    click(12); // the inverse runs once and clears the box
+    QCOMPARE(shown(), "1.5707963267949");
+    QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
+
+    // Refused while an error shows: the option is checked, the keypad stays decimal.
+    type("\x1b");
+    click(20);
+    toggle("Hex");
+    QVERIFY(control<QRadioButton>("Hex")->isChecked());
+    QVERIFY(!key(5)->isEnabled());
+}
+
+void CalculatorTest::spaceArrowsAndShortcutsReachEveryKey()
+{
+    type("30");
+    key(12)->setFocus();
+    QVERIFY(hasFocusFrame(*key(12)));
+    QTest::keyPress(key(12), Qt::Key_Space);
+    QCOMPARE(key(12)->shown().State, vq::kCmdButtonDown);
+    QCOMPARE(shown(), "30"); // counts on release, as a click does
+    QTest::keyRelease(key(12), Qt::Key_Space);
+    QCOMPARE(shown(), "0.5");
+    QCOMPARE(key(12)->shown().State, vq::kCmdButtonUp);
+    QVERIFY(display()->hasFocus());
+
+    // Arrows walk the grid over empty cells and disabled keys.
+    struct Step
+    {
+        int from;
+        Qt::Key arrow;
+        int to;
+    };
+    const Step steps[] = {{30, Qt::Key_Right, 31}, {30, Qt::Key_Up, 24},   {12, Qt::Key_Up, 12},
+                          {12, Qt::Key_Left, 12},  {49, Qt::Key_Down, 49}, {16, Qt::Key_Down, 22}};
+    for (const auto& [from, arrow, to] : steps) {
+        key(from)->setFocus();
+        QTest::keyClick(key(from), arrow);
+        QVERIFY2(key(to)->hasFocus(), qPrintable(QString("%1 -> %2").arg(from).arg(to)));
+    }
+
+    // Shortcuts of the keys that have no character of their own.
+    display()->setFocus();
+    type("\x1b"
+         "5");
+    QTest::keyClick(display(), Qt::Key_S, Qt::ControlModifier); // MS
+    QTest::keyClick(display(), Qt::Key_Delete);                 // CE
+    QCOMPARE(shown(), "0.");
+    QTest::keyClick(display(), Qt::Key_R, Qt::ControlModifier); // MR
+    QCOMPARE(shown(), "5");
+    type("q");
+    QCOMPARE(shown(), "25");
+    QTest::keyClick(display(), Qt::Key_F9);
+    QCOMPARE(shown(), "-25");
+    QTest::keyClick(display(), Qt::Key_F9);
+    clickOption("Hex");
+    QCOMPARE(shown(), "19");
+    type("q");                              // "q" squares in hexadecimal as well
+    QTest::keyClick(display(), Qt::Key_F9); // "+/-" acts in decimal mode only
+    QCOMPARE(shown(), "271");
+    type("s"); // Sine is disabled outside decimal mode, so its letter does nothing
+    QCOMPARE(shown(), "271");
+}
+
+void CalculatorTest::tabEntersAnOptionGroupAtItsCheckedOption()
+{
+    display()->setFocus();
+    QTest::keyClick(display(), Qt::Key_Tab);
+    QVERIFY(control<QRadioButton>("Dec")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(control<QRadioButton>("Deg")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(control<QRadioButton>("Rad")->isChecked()); // an arrow selects, as a click does
+
+    type("255");
+    display()->setFocus();
+    QTest::keyClick(display(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QVERIFY(control<QRadioButton>("Hex")->hasFocus());
+    QCOMPARE(shown(), "FF");
+    display()->setFocus();
+    QTest::keyClick(display(), Qt::Key_Tab);
+    QVERIFY(control<QRadioButton>("Hex")->hasFocus());
+}
+
+void CalculatorTest::aboutPictureOpensFromTheKeyboard()
+{
+    vq::registerWindowFactory(WindowKind::About, [](QWidget*) {
+        auto* about = new QWidget;
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        return about;
+    });
+    m_window->close();
+    m_window->show();
+    QWidget* about = control<QWidget>("About");
+    QCOMPARE(about->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    Qt::WindowModality shownAs = Qt::NonModal;
+    QTimer::singleShot(0, [&shownAs] {
+        QWidget* modal = vq::loadedWindow(WindowKind::About);
+        shownAs = modal->windowModality();
+        modal->close();
+    });
+    about->setFocus();
+    QTest::keyClick(about, Qt::Key_Space);
+    QCOMPARE(shownAs, Qt::ApplicationModal);
 }
 
 // Prints how long key presses take with the largest Roman numeral shown; no time is asserted.

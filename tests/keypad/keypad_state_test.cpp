@@ -1,6 +1,8 @@
 #include "keypad/keypad_state.h"
+#include "keypad/radix_codecs.h"
 #include "tests/keypad/key_script.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -375,6 +377,107 @@ TEST(Keypad, KeyboardMapByMode)
     EXPECT_EQ(k.display(), "0.");
     type(k, "123\b");
     EXPECT_EQ(k.display(), "12");
+}
+
+TEST(Keypad, FunctionCharactersAndShortcutsPressOnlyEnabledKeys)
+{
+    Keypad k;
+    type(k, "5q");
+    EXPECT_EQ(k.display(), "25");
+    type(k, "@");
+    EXPECT_EQ(k.display(), "5");
+    type(k, "!");
+    EXPECT_EQ(k.display(), "120");
+    type(k, "\x1b"
+            "2^3=");
+    EXPECT_EQ(k.display(), "8");
+    type(k, "#r");
+    EXPECT_EQ(k.display(), "0.001953125");
+    EXPECT_EQ(k.shortcutButton("Ctrl+R"), keyIndex(KeyAction::MemoryRecall));
+    EXPECT_EQ(k.shortcutButton("F9"), keyIndex(KeyAction::ChangeSign));
+    EXPECT_EQ(k.shortcutButton("Ctrl+X"), std::nullopt);
+    EXPECT_EQ(k.shortcutButton(""), std::nullopt);
+
+    press(k, "{Rom}");
+    for (const char c : "sSoOtTpPrR") {
+        if (c != 0 && c != 'p' && c != 'P') { // PI works in every mode
+            EXPECT_EQ(k.keyButton(static_cast<unsigned char>(c)), std::nullopt) << c;
+        }
+    }
+    EXPECT_EQ(k.keyButton('p'), keyIndex(KeyAction::Pi));
+    EXPECT_EQ(k.shortcutButton("F9"), std::nullopt); // "+/-" is off in Roman mode
+    EXPECT_EQ(k.shortcutButton("Ctrl+L"), keyIndex(KeyAction::MemoryClear));
+}
+
+TEST(KeyTable, NamesActionsAndCharactersAreEachKeysOwn)
+{
+    std::set<std::string_view> names;
+    std::set<char> characters;
+    std::set<std::string_view> shortcuts;
+    for (const KeypadButton& key : kKeypadButtons) {
+        EXPECT_TRUE(names.insert(key.spokenName).second) << key.spokenName;
+        if (!key.invSpokenName.empty()) {
+            EXPECT_TRUE(names.insert(key.invSpokenName).second) << key.invSpokenName;
+        }
+        EXPECT_EQ(key.invSpokenName.empty(), key.invCaption.empty()) << key.caption;
+        for (const char c : key.characters) {
+            EXPECT_TRUE(characters.insert(c).second) << c;
+        }
+        if (!key.shortcut.empty()) {
+            EXPECT_TRUE(shortcuts.insert(key.shortcut).second) << key.shortcut;
+        }
+    }
+    EXPECT_EQ(keyIndex(KeyAction::Digit, "C"), 2);
+    EXPECT_EQ(keyIndex(KeyAction::ClearAll), 11);
+    EXPECT_EQ(keyIndex(KeyAction::Multiply), 33);
+    EXPECT_EQ(keyIndex(KeyAction::Digit, "X"), 8);
+}
+
+TEST(KeyTable, ArrowsWalkTheGridOverGapsAndUnusableKeys)
+{
+    const auto all = [](int) { return true; };
+    const auto decimal = [](int key) { return kKeypadButtons[key].enabledIn(kRadixDec); };
+    struct Move
+    {
+        int from;
+        GridStep step;
+        bool decimalOnly;
+        std::optional<int> to;
+    };
+    const Move moves[] = {
+        {30, GridStep::Right, false, 31},
+        {30, GridStep::Left, false, 29},
+        {12, GridStep::Left, false, std::nullopt}, // row 3 has no keys left of Sin
+        {16, GridStep::Up, false, 6},              // over the empty cell of row 3
+        {12, GridStep::Up, false, 8},
+        {12, GridStep::Up, true, std::nullopt},
+        {51, GridStep::Down, false, std::nullopt},
+        {0, GridStep::Down, false, 6},
+        {0, GridStep::Down, true, 16},
+    };
+    for (const auto& [from, step, decimalOnly, to] : moves) {
+        SCOPED_TRACE(from);
+        EXPECT_EQ(neighbourKey(from, step,
+                               decimalOnly ? std::function<bool(int)>(decimal)
+                                           : std::function<bool(int)>(all)),
+                  to);
+    }
+}
+
+TEST(SpokenDisplay, LongNumeralsAreCountedNotSpelled)
+{
+    EXPECT_EQ(spokenDisplay("ERROR - Divide by Zero"), "ERROR - Divide by Zero");
+    const std::string digits(160, '7');
+    EXPECT_EQ(spokenDisplay(digits), digits);
+    EXPECT_EQ(spokenDisplay(GetDecRomanStr(2147483647)),
+              "2147483 times M DCXLVII, 2147490 characters");
+    std::string entry;
+    for (int i = 0; i < 100; ++i) {
+        entry += "12";
+    }
+    const std::string spoken = spokenDisplay(entry);
+    EXPECT_TRUE(spoken.starts_with(entry.substr(0, 160) + "..."));
+    EXPECT_TRUE(spoken.ends_with(", 200 characters"));
 }
 
 TEST(Keypad, TrueFactorialAndRealPower)

@@ -3,6 +3,7 @@
 #include "sunrise/frm_sunrisecalc.h"
 #include "sunrise/result_text.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -343,6 +344,8 @@ void FrmSunrisecalcTest::closeUnloadsTheWindow_data()
     QTest::addColumn<bool>("showsMain");
     QTest::newRow("click on Close") << "click" << true;
     QTest::newRow("Alt+C") << "key" << true;
+    QTest::newRow("Tab to Close, Space") << "tab" << true;
+    QTest::newRow("accessible press") << "accessible" << true;
     QTest::newRow("title bar") << "title bar" << false;
 }
 
@@ -367,6 +370,18 @@ void FrmSunrisecalcTest::closeUnloadsTheWindow()
         QTest::mouseClick(control<QLabel>("Label10"), Qt::LeftButton);
     } else if (how == "key") {
         QTest::keyClick(field("txtTimeZone"), Qt::Key_C, Qt::AltModifier);
+    } else if (how == "tab") {
+        control<QWidget>("cmdCalculate")->setFocus();
+        QTest::keyClick(control<QWidget>("cmdCalculate"), Qt::Key_Tab);
+        QVERIFY(control<QLabel>("Label10")->hasFocus());
+        QTest::keyClick(control<QLabel>("Label10"), Qt::Key_Space);
+    } else if (how == "accessible") {
+        QAccessibleInterface* close =
+            QAccessible::queryAccessibleInterface(control<QLabel>("Label10"));
+        QCOMPARE(close->role(), QAccessible::Button);
+        QCOMPARE(close->text(QAccessible::Name), "Close");
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(m_window == nullptr || !m_window->isVisible());
     } else {
         m_window->close();
     }
