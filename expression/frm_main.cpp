@@ -1,5 +1,6 @@
 #include "expression/frm_main.h"
 
+#include "app/accessibility.h"
 #include "app/artwork.h"
 #include "app/twips.h"
 #include "app/windows.h"
@@ -131,6 +132,10 @@ void frmMain::createControls()
     txtOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtOutput->setReadOnly(true);
     txtOutput->installEventFilter(this);
+    // The captions name the fields for assistive technology.
+    lblInput->setBuddy(txtInput);
+    lblOutput->setBuddy(txtOutput);
+    m_announcer = new Announcer(m_client);
 
     framAngleUnits = new QGroupBox("Unit of Angles", m_client);
     framAngleUnits->setObjectName("framAngleUnits");
@@ -254,6 +259,8 @@ void frmMain::cmdEquals_clicked()
             const std::string result = EvaluateExpression(
                 txtInput->text().toStdString(), txtOutput->text().toStdString(), angleUnit());
             txtOutput->setText(QString::fromStdString(result));
+            // The focus stays in the input line, so a screen reader is told the result.
+            m_announcer->announce(txtOutput->text());
         }
         QApplication::restoreOverrideCursor();
         QApplication::processEvents();
@@ -289,6 +296,7 @@ void frmMain::cmdChange_clicked()
     } else if (caption == "GRAD") {
         lblDRG->setText("DEG");
     }
+    m_announcer->announce(lblDRG->text());
     FocusInputEnd();
 }
 

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace vq {
 
+class Announcer;
 class BackgroundPicture;
 
 // The expression calculator: the user builds one line of expression with the keyboard or the
@@ -54,6 +55,7 @@ private:
     QLineEdit* txtInput = nullptr;
     QLabel* lblOutput = nullptr;
     QLineEdit* txtOutput = nullptr;
+    Announcer* m_announcer = nullptr;
     QGroupBox* framAngleUnits = nullptr;
     QLabel* lblDRG = nullptr;
     QPushButton* cmdChange = nullptr;

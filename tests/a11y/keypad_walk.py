@@ -172,6 +172,22 @@ def measure_long_numeral(keypad, key, option, display, shows):
         pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
 
 
+def walk_main(app):
+    main = window(app, "Vanzo Quantovista")
+    typed = find(main, "text", "Input:")
+    result = find(main, "text", "Output:")
+    check(typed is not None and result is not None, "the main window's fields have no names")
+    focus_x_window("Vanzo Quantovista")
+    wait_for("the input line to have the focus", lambda: has_state(typed, pyatspi.STATE_FOCUSED))
+    xdotool("type", "2+3")
+    xdotool("key", "Return")
+    wait_for("the result 5", lambda: text_of(result) == "5")
+    # The focus stays in the input line; the result is told through a notification.
+    check(find(main, "notification").name == "5", "the result was not announced")
+    act(find(main, "push button", "Change"), "Press")
+    wait_for("the angle unit to be announced", lambda: find(main, "notification").name == "RAD")
+
+
 def walk_sunrise(app):
     act(menu_item(app, "Sunrise/Sunset"), "Press")
     sunrise = window(app, SUNRISE)
@@ -187,6 +203,7 @@ def main():
     program, app = start_program(sys.argv[1])
     try:
         window(app, "Vanzo Quantovista")
+        walk_main(app)
         walk_keypad(app)
         walk_sunrise(app)
         print("accessibility walk: every window passed")
