@@ -6,9 +6,10 @@
 
 #include <QIconEngine>
 #include <QLinearGradient>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+#include <QTransform>
 
 namespace vq {
 namespace {
@@ -83,13 +84,25 @@ void drawIcon(QPainter& painter, const QRectF& target)
     painter.restore();
 }
 
-// Draws on demand, so no pixmap is made at start-up and every size is crisp.
+// Draws each size when it is first asked for and keeps it: the window system asks for every
+// size again for each window that shows the icon.
 class IconEngine : public QIconEngine
 {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
         drawIcon(*painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QString key = QStringLiteral("vq-icon-%1x%2").arg(size.width()).arg(size.height());
+        QPixmap drawn;
+        if (!QPixmapCache::find(key, &drawn)) {
+            drawn = QIconEngine::pixmap(size, mode, state); // the same picture in every mode
+            QPixmapCache::insert(key, drawn);
+        }
+        return drawn;
     }
 
     QIconEngine* clone() const override { return new IconEngine; }
@@ -99,6 +112,32 @@ public:
         return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
     }
 };
+
+// The picture over the part `shown` of a widget of that size, to a painter that works in the
+// widget's coordinates.
+void drawBackground(QPainter& painter, const QSize& size, const QRect& shown)
+{
+    const QTransform scaling =
+        QTransform::fromScale(size.width() / kBackgroundWidth, size.height() / kBackgroundHeight);
+    painter.setTransform(scaling, true);
+    const QRectF area = scaling.inverted().mapRect(QRectF(shown));
+
+    QLinearGradient paper(0, 0, kBackgroundWidth * 0.45, kBackgroundHeight);
+    paper.setColorAt(0, QColor(246, 249, 252));
+    paper.setColorAt(1, QColor(206, 220, 234));
+    painter.fillRect(area, paper);
+
+    painter.fillRect(area, QBrush(gridTile()));
+
+    const double left = std::max(0.0, area.left() - 8);
+    const double right = std::min(kBackgroundWidth, area.right() + 8);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(40, 120, 190, 60), 5.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(wave(left, right, 330, 150, 420, 0));
+    painter.setPen(QPen(QColor(220, 120, 40, 55), 4.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(wave(left, right, 210, 180, 260, 0.0035));
+}
 
 } // namespace
 
@@ -114,29 +153,36 @@ BackgroundPicture::BackgroundPicture(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-// Only the part inside the exposed rectangle is drawn: most of the picture lies beyond the
-// window's edges, and the first paint counts towards start-up.
-void BackgroundPicture::paintEvent(QPaintEvent* event)
+// Only the part inside the window is drawn, since most of the picture lies beyond the window's
+// edges, and only once for each size, visible part and pixel ratio: the line edits' blinking
+// carets and every hovered or pressed control repaint the picture behind them, and the next
+// window of the same layout finds it drawn.
+void BackgroundPicture::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.scale(width() / kBackgroundWidth, height() / kBackgroundHeight);
-    const QRectF shown = painter.transform().inverted().mapRect(QRectF(event->rect()));
-
-    QLinearGradient paper(0, 0, kBackgroundWidth * 0.45, kBackgroundHeight);
-    paper.setColorAt(0, QColor(246, 249, 252));
-    paper.setColorAt(1, QColor(206, 220, 234));
-    painter.fillRect(shown, paper);
-
-    painter.fillRect(shown, QBrush(gridTile()));
-
-    const double left = std::max(0.0, shown.left() - 8);
-    const double right = std::min(kBackgroundWidth, shown.right() + 8);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(40, 120, 190, 60), 5.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(wave(left, right, 330, 150, 420, 0));
-    painter.setPen(QPen(QColor(220, 120, 40, 55), 4.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(wave(left, right, 210, 180, 260, 0.0035));
+    QRect shown = rect();
+    if (parentWidget() != nullptr) {
+        shown &= parentWidget()->rect().translated(-pos());
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("vq-background-%1x%2-%3,%4,%5x%6@%7")
+                            .arg(width())
+                            .arg(height())
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(shown.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        QPainter painter(&picture);
+        painter.translate(-shown.topLeft());
+        drawBackground(painter, size(), shown);
+        painter.end();
+        QPixmapCache::insert(key, picture);
+    }
+    QPainter(this).drawPixmap(shown.topLeft(), picture);
 }
 
 } // namespace vq
