@@ -12,6 +12,8 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang
     clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
     desktop-file-utils appstream dpkg-dev file)
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
+# The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin.
+test_packages=(weston qt6-wayland)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -106,6 +108,10 @@ check_installed_tree() {
             return 1
         fi
     done
+    if [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" != "$(basename "$entry" .desktop)" ]; then
+        echo "installed tree: the menu entry's StartupWMClass is not its own name" >&2
+        return 1
+    fi
     if ! grep -q '<svg' "$root/tree/usr/share/icons/hicolor/scalable/apps/$icon.svg"; then
         echo "installed tree: no scalable icon $icon.svg" >&2
         return 1
@@ -136,6 +142,10 @@ check_installed_tree() {
     package ci "$root/package" >/dev/null
     if ! dpkg-deb --field "$root"/package/*.deb Depends | grep -q 'libqt6widgets6'; then
         echo "installed tree: the package does not depend on the Qt 6 runtime" >&2
+        return 1
+    fi
+    if ! dpkg-deb --field "$root"/package/*.deb Recommends | grep -qw 'qt6-wayland'; then
+        echo "installed tree: the package does not recommend qt6-wayland" >&2
         return 1
     fi
     rm -rf "$root"
@@ -172,8 +182,14 @@ take_screenshots() {
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
-run) install_missing && run_program ;;
-test) install_missing && run_tests ;;
+run)
+    packages+=(qt6-wayland) # native on a Wayland desktop
+    install_missing && run_program
+    ;;
+test)
+    packages+=("${test_packages[@]}")
+    install_missing && run_tests
+    ;;
 bench) install_missing && run_benchmarks "$@" ;;
 package) install_missing && build_package ;;
 screenshot)
