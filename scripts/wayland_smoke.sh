@@ -61,6 +61,10 @@ fi
 
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-vq QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# Qt's Wayland plugin leaves the display's proxies for the process's end to take; in a sanitizer
+# build the leak checker would report them on stderr. Other builds ignore this.
+printf 'leak:libwayland-client.so\nleak:libQt6WaylandClient.so\n' >"$runtime/lsan.supp"
+export LSAN_OPTIONS="suppressions=$runtime/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0
 "$smoke_test" 2>"$runtime/smoke_test.err" || status=$?

@@ -23,6 +23,7 @@ class WaylandSmokeTest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
     void calculatorsOpen();
     void aboutBelongsToTheWindowThatOpensIt();
     void aboutStaysWhenItsOpenerCloses();
@@ -48,6 +49,11 @@ void WaylandSmokeTest::initTestCase()
 void WaylandSmokeTest::init()
 {
     QTest::failOnWarning(QRegularExpression(".*"));
+}
+
+void WaylandSmokeTest::cleanupTestCase()
+{
+    vq::deleteWindows();
 }
 
 QWidget* WaylandSmokeTest::open(WindowKind kind)
