@@ -6,10 +6,10 @@
 
 #include <QIconEngine>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
-#include <QTransform>
 
 namespace vq {
 namespace {
@@ -113,32 +113,6 @@ public:
     }
 };
 
-// The picture over the part `shown` of a widget of that size, to a painter that works in the
-// widget's coordinates.
-void drawBackground(QPainter& painter, const QSize& size, const QRect& shown)
-{
-    const QTransform scaling =
-        QTransform::fromScale(size.width() / kBackgroundWidth, size.height() / kBackgroundHeight);
-    painter.setTransform(scaling, true);
-    const QRectF area = scaling.inverted().mapRect(QRectF(shown));
-
-    QLinearGradient paper(0, 0, kBackgroundWidth * 0.45, kBackgroundHeight);
-    paper.setColorAt(0, QColor(246, 249, 252));
-    paper.setColorAt(1, QColor(206, 220, 234));
-    painter.fillRect(area, paper);
-
-    painter.fillRect(area, QBrush(gridTile()));
-
-    const double left = std::max(0.0, area.left() - 8);
-    const double right = std::min(kBackgroundWidth, area.right() + 8);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(40, 120, 190, 60), 5.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(wave(left, right, 330, 150, 420, 0));
-    painter.setPen(QPen(QColor(220, 120, 40, 55), 4.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(wave(left, right, 210, 180, 260, 0.0035));
-}
-
 } // namespace
 
 QIcon programIcon()
@@ -153,36 +127,29 @@ BackgroundPicture::BackgroundPicture(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-// Only the part inside the window is drawn, since most of the picture lies beyond the window's
-// edges, and only once for each size, visible part and pixel ratio: the line edits' blinking
-// carets and every hovered or pressed control repaint the picture behind them, and the next
-// window of the same layout finds it drawn.
-void BackgroundPicture::paintEvent(QPaintEvent*)
+// Only the part inside the exposed rectangle is drawn: most of the picture lies beyond the
+// window's edges, and the first paint counts towards start-up.
+void BackgroundPicture::paintEvent(QPaintEvent* event)
 {
-    QRect shown = rect();
-    if (parentWidget() != nullptr) {
-        shown &= parentWidget()->rect().translated(-pos());
-    }
-    const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("vq-background-%1x%2-%3,%4,%5x%6@%7")
-                            .arg(width())
-                            .arg(height())
-                            .arg(shown.x())
-                            .arg(shown.y())
-                            .arg(shown.width())
-                            .arg(shown.height())
-                            .arg(ratio);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(shown.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        QPainter painter(&picture);
-        painter.translate(-shown.topLeft());
-        drawBackground(painter, size(), shown);
-        painter.end();
-        QPixmapCache::insert(key, picture);
-    }
-    QPainter(this).drawPixmap(shown.topLeft(), picture);
+    QPainter painter(this);
+    painter.scale(width() / kBackgroundWidth, height() / kBackgroundHeight);
+    const QRectF shown = painter.transform().inverted().mapRect(QRectF(event->rect()));
+
+    QLinearGradient paper(0, 0, kBackgroundWidth * 0.45, kBackgroundHeight);
+    paper.setColorAt(0, QColor(246, 249, 252));
+    paper.setColorAt(1, QColor(206, 220, 234));
+    painter.fillRect(shown, paper);
+
+    painter.fillRect(shown, QBrush(gridTile()));
+
+    const double left = std::max(0.0, shown.left() - 8);
+    const double right = std::min(kBackgroundWidth, shown.right() + 8);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(40, 120, 190, 60), 5.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(wave(left, right, 330, 150, 420, 0));
+    painter.setPen(QPen(QColor(220, 120, 40, 55), 4.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(wave(left, right, 210, 180, 260, 0.0035));
 }
 
 } // namespace vq
