@@ -32,14 +32,22 @@ struct Startup
     double mapMs = -1;   // from spawning the probe to its first window's exposure
     double paintMs = -1; // to its first painted and flushed frame
     double peakMiB = -1; // the probe's peak resident memory
+    std::string failure; // what went wrong, when the figures are negative
 };
 
-// One start of the probe; negative figures on failure.
+Startup failed(const char* mode, const std::string& what)
+{
+    Startup none;
+    none.failure = std::string("the start-up probe failed (") + mode + "): " + what;
+    return none;
+}
+
+// One start of the probe.
 Startup startup(const char* mode)
 {
     int output[2];
     if (pipe(output) != 0) {
-        return {};
+        return failed(mode, "no pipe");
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,13 +73,21 @@ Startup startup(const char* mode)
     rusage usage{};
     long long mapped = 0;
     long long painted = 0;
-    if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%lld %lld", &mapped, &painted) != 2 || mapped == 0) {
-        return {};
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child) {
+        return failed(mode, "not started");
     }
-    return {static_cast<double>(mapped - start) / 1e6, static_cast<double>(painted - start) / 1e6,
-            static_cast<double>(usage.ru_maxrss) / 1024.0}; // Linux counts in KiB
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return failed(mode, WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit status " + std::to_string(status));
+    }
+    if (std::sscanf(text.c_str(), "%lld %lld", &mapped, &painted) != 2 || mapped == 0) {
+        return failed(mode, "it printed \"" + text + "\"");
+    }
+    Startup one;
+    one.mapMs = static_cast<double>(mapped - start) / 1e6;
+    one.paintMs = static_cast<double>(painted - start) / 1e6;
+    one.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // Linux counts in KiB
+    return one;
 }
 
 double median(std::vector<double> values)
@@ -107,8 +123,8 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         const Startup second = startup(mainFirst ? "bare" : "main");
         const Startup& mainRun = mainFirst ? first : second;
         const Startup& bareRun = mainFirst ? second : first;
-        if (mainRun.paintMs < 0 || bareRun.paintMs < 0) {
-            state.SkipWithError("the start-up probe failed");
+        if (!mainRun.failure.empty() || !bareRun.failure.empty()) {
+            state.SkipWithError((mainRun.failure + bareRun.failure).c_str());
             return;
         }
         main.add(mainRun);
