@@ -90,6 +90,14 @@ Startup startup(const char* mode)
     return one;
 }
 
+// A busy shared display refuses a connection now and then; a probe that fails twice in a row
+// fails the benchmark.
+Startup startupTwice(const char* mode)
+{
+    Startup one = startup(mode);
+    return one.failure.empty() ? one : startup(mode);
+}
+
 double median(std::vector<double> values)
 {
     std::ranges::sort(values);
@@ -119,8 +127,8 @@ void BM_StartupToFirstPaint(benchmark::State& state)
     bool mainFirst = false;
     for (auto _ : state) {
         mainFirst = !mainFirst; // alternate, so that neither always starts with warm caches
-        const Startup first = startup(mainFirst ? "main" : "bare");
-        const Startup second = startup(mainFirst ? "bare" : "main");
+        const Startup first = startupTwice(mainFirst ? "main" : "bare");
+        const Startup second = startupTwice(mainFirst ? "bare" : "main");
         const Startup& mainRun = mainFirst ? first : second;
         const Startup& bareRun = mainFirst ? second : first;
         if (!mainRun.failure.empty() || !bareRun.failure.empty()) {

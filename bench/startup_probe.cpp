@@ -1,9 +1,9 @@
 // Starts like the program and prints two readings of the monotonic clock, in nanoseconds: when
 // the first window was exposed on the screen (mapped) and when its first frame had been painted
-// and flushed; then ends at once. "main" shows the expression calculator the way the program
-// does; "bare" is the baseline, a plain Qt Widgets window of the same size with a menu bar, a
-// line edit and a button, so that it loads the font database and lays out text as the program
-// does, and nothing else.
+// and flushed to the window system; then ends at once. "main" shows the expression calculator the
+// way the program does; "bare" is the baseline, a plain Qt Widgets window of the same size with a
+// menu bar, a line edit and a button, so that it loads the font database and lays out text as the
+// program does, and nothing else.
 #include "app/start.h"
 
 #include <cstdio>
@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -28,31 +27,36 @@ long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// The first frame is painted and flushed while the first exposure of the window is handled;
+// the clock is read before and after that handling, so whatever the program queues for later
+// does not count.
 class FirstFrame : public QObject
 {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && m_mapped == 0) {
-            const auto* window = qobject_cast<QWindow*>(watched);
-            if (window != nullptr && window->isExposed()) {
-                m_mapped = monotonicNanoseconds();
-            }
-        }
-        if (event->type() == QEvent::Paint && !m_painted) {
+        if (event->type() == QEvent::Paint) {
             m_painted = true;
-            // Fires after the whole window has been painted and flushed.
-            QTimer::singleShot(0, [this] {
-                std::printf("%lld %lld\n", m_mapped, monotonicNanoseconds());
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
         }
-        return QObject::eventFilter(watched, event);
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() != QEvent::Expose || window == nullptr || !window->isExposed() ||
+            m_handling) {
+            return QObject::eventFilter(watched, event);
+        }
+        const long long mapped = monotonicNanoseconds();
+        m_handling = true;
+        watched->event(event); // QWindow::event, through the public QObject one
+        m_handling = false;
+        if (m_painted) {
+            std::printf("%lld %lld\n", mapped, monotonicNanoseconds());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return true;
     }
 
 private:
-    long long m_mapped = 0;
+    bool m_handling = false;
     bool m_painted = false;
 };
 
