@@ -165,7 +165,13 @@ run_tests() {
 run_benchmarks() {
     build release
     ./build/release/bench/vq_bench "$@"
-    ./build/release/bench/vq_startup_bench "$@"
+    # Qt's offscreen platform maps no window and flushes no frame to a window system, so without a
+    # display the start-up benchmark runs on a virtual X display instead.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench/vq_startup_bench "$@"
+    else
+        ./build/release/bench/vq_startup_bench "$@"
+    fi
 }
 
 build_package() {
@@ -190,7 +196,10 @@ test)
     packages+=("${test_packages[@]}")
     install_missing && run_tests
     ;;
-bench) install_missing && run_benchmarks "$@" ;;
+bench)
+    packages+=(xvfb xauth)
+    install_missing && run_benchmarks "$@"
+    ;;
 package) install_missing && build_package ;;
 screenshot)
     packages+=("${screenshot_packages[@]}")
