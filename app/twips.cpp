@@ -5,7 +5,6 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
-#include <QSet>
 #include <QStringList>
 
 namespace vq {
@@ -58,14 +57,17 @@ QString installedFamily(const QString& family)
         return *found;
     }
     registerFontSubstitutes();
-    QSet<QString> installed;
+    QHash<QString, QString> installed; // as Qt spells it, by its case-folded name
     for (const QString& name : QFontDatabase::families()) {
-        installed.insert(name.section(" [", 0, 0).toCaseFolded()); // without a foundry
+        const QString withoutFoundry = name.section(" [", 0, 0);
+        installed.insert(withoutFoundry.toCaseFolded(), withoutFoundry);
     }
     QString chosen = family;
+    // Qt keeps the substitutes in lower case.
     for (const QString& candidate : QStringList(family) + QFont::substitutes(family)) {
-        if (installed.contains(candidate.toCaseFolded())) {
-            chosen = candidate;
+        if (const auto match = installed.constFind(candidate.toCaseFolded());
+            match != installed.cend()) {
+            chosen = *match;
             break;
         }
     }
