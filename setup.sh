@@ -10,9 +10,12 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
     clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
-    desktop-file-utils appstream dpkg-dev file
-    xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi orca)
+    desktop-file-utils appstream dpkg-dev file)
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
+# The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
+# accessibility walks run it on a virtual X display with the accessibility bus and Orca.
+test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
+    python3-pyatspi orca)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -107,6 +110,10 @@ check_installed_tree() {
             return 1
         fi
     done
+    if [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" != "$(basename "$entry" .desktop)" ]; then
+        echo "installed tree: the menu entry's StartupWMClass is not its own name" >&2
+        return 1
+    fi
     if ! grep -q '<svg' "$root/tree/usr/share/icons/hicolor/scalable/apps/$icon.svg"; then
         echo "installed tree: no scalable icon $icon.svg" >&2
         return 1
@@ -139,6 +146,10 @@ check_installed_tree() {
         echo "installed tree: the package does not depend on the Qt 6 runtime" >&2
         return 1
     fi
+    if ! dpkg-deb --field "$root"/package/*.deb Recommends | grep -qw 'qt6-wayland'; then
+        echo "installed tree: the package does not recommend qt6-wayland" >&2
+        return 1
+    fi
     rm -rf "$root"
     echo "installed tree: menu entry, metadata, icons, start-up and package are fine"
 }
@@ -156,7 +167,13 @@ run_tests() {
 run_benchmarks() {
     build release
     ./build/release/bench/vq_bench "$@"
-    ./build/release/bench/vq_startup_bench "$@"
+    # Qt's offscreen platform maps no window and flushes no frame to a window system, so without a
+    # display the start-up benchmark runs on a virtual X display instead.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench/vq_startup_bench "$@"
+    else
+        ./build/release/bench/vq_startup_bench "$@"
+    fi
 }
 
 build_package() {
@@ -173,9 +190,18 @@ take_screenshots() {
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
-run) install_missing && run_program ;;
-test) install_missing && run_tests ;;
-bench) install_missing && run_benchmarks "$@" ;;
+run)
+    packages+=(qt6-wayland) # native on a Wayland desktop
+    install_missing && run_program
+    ;;
+test)
+    packages+=("${test_packages[@]}")
+    install_missing && run_tests
+    ;;
+bench)
+    packages+=(xvfb xauth)
+    install_missing && run_benchmarks "$@"
+    ;;
 package) install_missing && build_package ;;
 screenshot)
     packages+=("${screenshot_packages[@]}")

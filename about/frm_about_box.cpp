@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #ifdef VQ_HAVE_XCB
 #include <array>
@@ -206,12 +207,38 @@ void frmAboutBox::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
+        belongToOwner();
         placeOnOwner();
         m_placed = true;
     }
 #ifdef VQ_HAVE_XCB
     forbidMovingOnX11(this);
 #endif
+}
+
+// Tells the desktop whose window this is (X11's WM_TRANSIENT_FOR, a Wayland toplevel's parent),
+// so it stays above its opener and goes with it. Only the native windows are tied: the opener may
+// close or unload while this window stays open, which then has no owner.
+void frmAboutBox::belongToOwner()
+{
+    QWindow* native = windowHandle();
+    QWindow* owner = m_owner ? m_owner->window()->windowHandle() : nullptr;
+    if (native != nullptr && owner != nullptr && owner != native && m_owner->isVisible()) {
+        native->setTransientParent(owner);
+        m_owner->window()->installEventFilter(this);
+    }
+}
+
+// A closing window loses its native window, and Qt on Wayland then closes every window that is
+// transient for it: this one lets go of its owner as the owner is hidden, and stays open.
+bool frmAboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && !event->spontaneous() && m_owner &&
+        watched == m_owner->window() && windowHandle() != nullptr) {
+        windowHandle()->setTransientParent(nullptr);
+        watched->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Centred on the opener's frame, this window's frame taken to be like the opener's, and kept on

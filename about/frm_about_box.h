@@ -22,10 +22,12 @@ class frmAboutBox : public QWidget
     Q_OBJECT
 
 public:
-    // owner only places the window; the window does not belong to it.
+    // owner is the window it is opened from: the window sits on it and is transient for it, but
+    // stays a top-level window of its own that the owner neither hides nor deletes.
     explicit frmAboutBox(QWidget* owner = nullptr);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -33,6 +35,7 @@ protected:
 private:
     void createControls();
     void frmAboutBox_load();
+    void belongToOwner();
     void placeOnOwner();
     void keepInPlace();
     int scrollTop() const;

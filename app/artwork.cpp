@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace vq {
 namespace {
@@ -83,13 +84,25 @@ void drawIcon(QPainter& painter, const QRectF& target)
     painter.restore();
 }
 
-// Draws on demand, so no pixmap is made at start-up and every size is crisp.
+// Draws each size when it is first asked for and keeps it: the window system asks for every
+// size again for each window that shows the icon.
 class IconEngine : public QIconEngine
 {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
         drawIcon(*painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QString key = QStringLiteral("vq-icon-%1x%2").arg(size.width()).arg(size.height());
+        QPixmap drawn;
+        if (!QPixmapCache::find(key, &drawn)) {
+            drawn = QIconEngine::pixmap(size, mode, state); // the same picture in every mode
+            QPixmapCache::insert(key, drawn);
+        }
+        return drawn;
     }
 
     QIconEngine* clone() const override { return new IconEngine; }

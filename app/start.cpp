@@ -2,6 +2,7 @@
 
 #include "about/frm_about_box.h"
 #include "app/artwork.h"
+#include "app/desktop_identity.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
 #include "keypad/calculator.h"
@@ -14,6 +15,7 @@ namespace vq {
 QWidget* startProgram()
 {
     QApplication::setApplicationName("Vanzo Quantovista");
+    applyDesktopIdentity();
     QApplication::setWindowIcon(programIcon());
     registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });
     registerWindowFactory(WindowKind::Sunrise, [](QWidget*) { return new frmSunrisecalc; });

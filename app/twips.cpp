@@ -2,9 +2,27 @@
 
 #include <cmath>
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
+#include <QStringList>
 
 namespace vq {
+namespace {
+
+void registerFontSubstitutes()
+{
+    static const bool registered = [] {
+        QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans",
+                                                     "Arial", "Nimbus Sans", "DejaVu Sans"});
+        QFont::insertSubstitutions("Small Fonts", {"Liberation Sans", "Arial", "DejaVu Sans"});
+        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
 
 int fromTwips(int twips)
 {
@@ -30,22 +48,35 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int 
     return label;
 }
 
-void registerFontSubstitutes()
+// Asked for a family that is not installed, Qt has fontconfig sort its fallback fonts each time
+// it loads a font, which shows in start-up; asked for an installed family by name, it does not.
+QString installedFamily(const QString& family)
 {
-    static const bool registered = [] {
-        QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans",
-                                                     "Arial", "Nimbus Sans", "DejaVu Sans"});
-        QFont::insertSubstitutions("Small Fonts", {"Liberation Sans", "Arial", "DejaVu Sans"});
-        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
-        return true;
-    }();
-    (void)registered;
+    static QHash<QString, QString> resolved;
+    if (const auto found = resolved.constFind(family); found != resolved.cend()) {
+        return *found;
+    }
+    registerFontSubstitutes();
+    QHash<QString, QString> installed; // as Qt spells it, by its case-folded name
+    for (const QString& name : QFontDatabase::families()) {
+        const QString withoutFoundry = name.section(" [", 0, 0);
+        installed.insert(withoutFoundry.toCaseFolded(), withoutFoundry);
+    }
+    QString chosen = family;
+    // Qt keeps the substitutes in lower case.
+    for (const QString& candidate : QStringList(family) + QFont::substitutes(family)) {
+        if (const auto match = installed.constFind(candidate.toCaseFolded());
+            match != installed.cend()) {
+            chosen = *match;
+            break;
+        }
+    }
+    return *resolved.insert(family, chosen);
 }
 
 QFont layoutFont(const QString& family, qreal points, bool bold)
 {
-    registerFontSubstitutes();
-    QFont font(family);
+    QFont font(installedFamily(family));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);

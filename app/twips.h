@@ -22,11 +22,13 @@ QColor lightGrey(); // red, green and blue 224
 QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                  int width, int height);
 
-// Lets "MS Sans Serif", "Small Fonts" and "Arial" fall back to faces of similar width where they
-// are missing: a wider face would not fit the captions into their controls. Safe to call often.
-void registerFontSubstitutes();
+// The face itself where it is installed, otherwise the first installed face of similar width:
+// "MS Sans Serif", "Small Fonts" and "Arial" have such substitutes, as a wider face would not fit
+// the captions into their controls. Where none is installed, the face with its substitutes
+// registered, for Qt's own fallback. Looked up once for each face.
+QString installedFamily(const QString& family);
 
-// The face with its substitutes registered, as a sans-serif at that size.
+// The installed family for the face, as a sans-serif at that size.
 QFont layoutFont(const QString& family, qreal points, bool bold = false);
 
 // The windows' own face, "MS Sans Serif", 8.25 points unless said otherwise.

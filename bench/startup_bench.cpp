@@ -1,6 +1,8 @@
-// Start-up to the first painted expression calculator against an empty Qt Widgets window, both
-// started as new processes, alternately, in the same run. Without a display the windows are
-// painted by Qt's offscreen platform.
+// Start-up of the expression calculator against a bare Qt Widgets window with a menu bar and text,
+// both started as new processes, alternately, in the same run: the medians of the time to the
+// first window's map and to its first painted frame, and of the peak resident memory, and the
+// program's ratio to the baseline for each. Without a display the windows are painted by Qt's
+// offscreen platform.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,12 +27,27 @@ long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds from spawning the probe to its first painted frame; negative on failure.
-double startupMilliseconds(const char* mode)
+struct Startup
+{
+    double mapMs = -1;   // from spawning the probe to its first window's exposure
+    double paintMs = -1; // to its first painted and flushed frame
+    double peakMiB = -1; // the probe's peak resident memory
+    std::string failure; // what went wrong, when the figures are negative
+};
+
+Startup failed(const char* mode, const std::string& what)
+{
+    Startup none;
+    none.failure = std::string("the start-up probe failed (") + mode + "): " + what;
+    return none;
+}
+
+// One start of the probe.
+Startup startup(const char* mode)
 {
     int output[2];
     if (pipe(output) != 0) {
-        return -1;
+        return failed(mode, "no pipe");
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -52,11 +70,32 @@ double startupMilliseconds(const char* mode)
     }
     close(output[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || text.empty()) {
-        return -1;
+    rusage usage{};
+    long long mapped = 0;
+    long long painted = 0;
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child) {
+        return failed(mode, "not started");
     }
-    return static_cast<double>(std::atoll(text.c_str()) - start) / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return failed(mode, WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit status " + std::to_string(status));
+    }
+    if (std::sscanf(text.c_str(), "%lld %lld", &mapped, &painted) != 2 || mapped == 0) {
+        return failed(mode, "it printed \"" + text + "\"");
+    }
+    Startup one;
+    one.mapMs = static_cast<double>(mapped - start) / 1e6;
+    one.paintMs = static_cast<double>(painted - start) / 1e6;
+    one.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // Linux counts in KiB
+    return one;
+}
+
+// A busy shared display refuses a connection now and then; a probe that fails twice in a row
+// fails the benchmark.
+Startup startupTwice(const char* mode)
+{
+    Startup one = startup(mode);
+    return one.failure.empty() ? one : startup(mode);
 }
 
 double median(std::vector<double> values)
@@ -66,31 +105,56 @@ double median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+struct Series
+{
+    std::vector<double> map, paint, peak;
+
+    void add(const Startup& one)
+    {
+        map.push_back(one.mapMs);
+        paint.push_back(one.paintMs);
+        peak.push_back(one.peakMiB);
+    }
+};
+
 void BM_StartupToFirstPaint(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    std::vector<double> bare;
-    std::vector<double> main;
+    Series bare;
+    Series main;
     bool mainFirst = false;
     for (auto _ : state) {
         mainFirst = !mainFirst; // alternate, so that neither always starts with warm caches
-        const double first = startupMilliseconds(mainFirst ? "main" : "bare");
-        const double second = startupMilliseconds(mainFirst ? "bare" : "main");
-        const double mainMs = mainFirst ? first : second;
-        const double bareMs = mainFirst ? second : first;
-        if (mainMs < 0 || bareMs < 0) {
-            state.SkipWithError("the start-up probe failed");
+        const Startup first = startupTwice(mainFirst ? "main" : "bare");
+        const Startup second = startupTwice(mainFirst ? "bare" : "main");
+        const Startup& mainRun = mainFirst ? first : second;
+        const Startup& bareRun = mainFirst ? second : first;
+        if (!mainRun.failure.empty() || !bareRun.failure.empty()) {
+            state.SkipWithError((mainRun.failure + bareRun.failure).c_str());
             return;
         }
-        main.push_back(mainMs);
-        bare.push_back(bareMs);
-        state.SetIterationTime(mainMs / 1e3);
+        main.add(mainRun);
+        bare.add(bareRun);
+        state.SetIterationTime(mainRun.paintMs / 1e3);
     }
-    state.counters["bare_median_ms"] = median(bare);
-    state.counters["main_median_ms"] = median(main);
-    state.counters["ratio_main_to_bare"] = median(main) / median(bare);
+    // The ratios are the medians of each pair's ratio: the two runs of a pair are next to each
+    // other in time, so a load that comes and goes on the machine mostly cancels out.
+    const auto report = [&state](const std::string& name, const std::string& unit,
+                                 const std::vector<double>& bareValues,
+                                 const std::vector<double>& mainValues) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < mainValues.size(); ++i) {
+            ratios.push_back(mainValues[i] / bareValues[i]);
+        }
+        state.counters["bare_" + name + "_" + unit] = median(bareValues);
+        state.counters["main_" + name + "_" + unit] = median(mainValues);
+        state.counters[name + "_ratio"] = median(ratios);
+    };
+    report("map", "ms", bare.map, main.map);
+    report("paint", "ms", bare.paint, main.paint);
+    report("peak", "MiB", bare.peak, main.peak);
 }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -301,8 +301,7 @@ QImage cmdButtonFace(ButtonFace face, qreal devicePixelRatio)
 
 QFont cmdButtonFont(const CmdButtonFont& font)
 {
-    registerFontSubstitutes();
-    QFont chosen(QString::fromStdString(font.FontName));
+    QFont chosen(installedFamily(QString::fromStdString(font.FontName)));
     chosen.setStyleHint(QFont::SansSerif);
     chosen.setPointSize(font.FontSize);
     chosen.setBold(font.FontBold);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using vq::WindowKind;
 
@@ -26,6 +27,7 @@ private slots:
     void modalShowingWaitsUntilClosedModelessDoesNot();
     void gradientRunsFromBlackToBlueBehindTheControls();
     void sitsCentredOnItsOwnerAndGoesBackWhenMoved();
+    void isTransientForItsOwnerAndOutlivesIt();
     void paintsLeftToRightForAnyOtherDirection();
 
 private:
@@ -152,6 +154,18 @@ void FrmAboutBoxTest::sitsCentredOnItsOwnerAndGoesBackWhenMoved()
     const QRect place = window->geometry();
     window->setGeometry(place.translated(60, 40)); // as a window manager would for the user
     QTRY_COMPARE(window->geometry(), place);
+}
+
+void FrmAboutBoxTest::isTransientForItsOwnerAndOutlivesIt()
+{
+    QPointer<QWidget> window = vq::showWindow(WindowKind::About, &m_owner);
+    QCOMPARE(window->parentWidget(), nullptr); // a top-level window of its own
+    QCOMPARE(window->windowHandle()->transientParent(), m_owner.windowHandle());
+
+    m_owner.close(); // its native window goes with it
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->windowHandle()->transientParent(), nullptr);
 }
 
 // 30 pixels are 450 twips: the first column shows the line at 14, the last the line at 449.

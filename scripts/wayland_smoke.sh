@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs the program and its window smoke test natively on Wayland, under a headless weston of
+# their own (a private runtime folder and socket), and fails on anything either of them prints
+# to stderr:
+#   scripts/wayland_smoke.sh PROGRAM SMOKE_TEST
+# Without weston it exits 77, which ctest counts as skipped; under CI that is a failure instead.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+    echo "usage: scripts/wayland_smoke.sh PROGRAM SMOKE_TEST" >&2
+    exit 2
+fi
+program=$1
+smoke_test=$2
+
+if ! command -v weston >/dev/null 2>&1; then
+    echo "wayland_smoke.sh: weston is not installed (./setup.sh test installs it)" >&2
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+fi
+
+runtime=$(mktemp -d) # mode 0700, as Wayland and Qt want the runtime folder
+weston_pid=
+program_pid=
+finish() {
+    if [ -n "$program_pid" ]; then
+        kill -KILL "$program_pid" 2>/dev/null || true
+    fi
+    if [ -n "$weston_pid" ]; then
+        kill -TERM "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+    fi
+    rm -rf "$runtime"
+}
+trap finish EXIT
+
+# Prints what a run wrote to stderr and fails when there is any.
+expect_quiet() {
+    if [ -s "$2" ]; then
+        echo "wayland_smoke.sh: $1 printed on stderr:" >&2
+        cat "$2" >&2
+        return 1
+    fi
+}
+
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=wayland-vq \
+    --idle-time=0 --no-config --log="$runtime/weston.log" >/dev/null 2>&1 &
+weston_pid=$!
+for _ in {1..100}; do
+    [ -S "$runtime/wayland-vq" ] && break
+    if ! kill -0 "$weston_pid" 2>/dev/null; then
+        cat "$runtime/weston.log" >&2
+        echo "wayland_smoke.sh: weston did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+if [ ! -S "$runtime/wayland-vq" ]; then
+    echo "wayland_smoke.sh: weston opened no socket within 10 seconds" >&2
+    exit 1
+fi
+
+export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-vq QT_QPA_PLATFORM=wayland
+unset DISPLAY
+# Qt's Wayland plugin leaves the display's proxies for the process's end to take; in a sanitizer
+# build the leak checker would report them on stderr. Other builds ignore this.
+printf 'leak:libwayland-client.so\nleak:libQt6WaylandClient.so\n' >"$runtime/lsan.supp"
+export LSAN_OPTIONS="suppressions=$runtime/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+status=0
+"$smoke_test" 2>"$runtime/smoke_test.err" || status=$?
+expect_quiet "the smoke test" "$runtime/smoke_test.err"
+if [ "$status" -ne 0 ]; then
+    echo "wayland_smoke.sh: the smoke test failed (exit status $status)" >&2
+    exit 1
+fi
+
+# The program itself: up and quiet after 2 seconds, and ended by SIGTERM.
+"$program" 2>"$runtime/program.err" &
+program_pid=$!
+sleep 2
+if ! kill -0 "$program_pid" 2>/dev/null; then
+    status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    cat "$runtime/program.err" >&2
+    echo "wayland_smoke.sh: the program ended within 2 s (exit status $status)" >&2
+    exit 1
+fi
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+expect_quiet "the program" "$runtime/program.err"
+if [ "$status" -ne $((128 + 15)) ]; then
+    echo "wayland_smoke.sh: the program did not end on SIGTERM (exit status $status)" >&2
+    exit 1
+fi
+echo "wayland_smoke.sh: the program and every window ran on Wayland without a word on stderr"
