@@ -1,0 +1,1058 @@
+#include "app/math_error.h"
+#include "app/number_text.h"
+#include "expression/evaluator.h"
+#include "expression/more_math.h"
+#include "expression/operand_scanner.h"
+#include "expression/working_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+// EvaluateExpression: preparation of the text, then reductions, each of which computes one thing
+// and writes its value back as a number text. The working text is a chain of characters
+// (WorkingText), so a reduction costs what it reads and writes, not the length of the text; and
+// an inner text (a function's argument, a group's content) is reduced where it stands whenever
+// preparing it again would change nothing.
+namespace vq {
+namespace {
+
+using Node = WorkingText::Node;
+
+constexpr std::string_view kError = "Error";
+constexpr std::string_view kSyntaxError = "Syntax error";
+constexpr std::size_t npos = std::string_view::npos;
+
+// Parentheses a user may nest; each level is one recursive evaluation.
+constexpr int kMaxNesting = 200;
+// Wrapping "-(" after "*", "/" or "^" doubles the levels at worst; this bounds the recursion
+// well inside the stack whatever the text.
+constexpr int kMaxRecursion = 512;
+// Keeps positions inside 32 bits and memory bounded when "ans" stands for a long text.
+constexpr std::size_t kMaxTextLength = std::size_t{1} << 22;
+
+enum class Function { Log, Ln, Exp, Sin, Asn, Cos, Acs, Tan, Atn, Sqr, Int, Abs };
+
+// Searched in this order; a name counts wherever its letters stand, so "atan(1)" holds "tan(".
+constexpr std::array<std::string_view, 12> kFunctionNames = {
+    "log(", "ln(", "exp(", "sin(", "asn(", "cos(", "acs(", "tan(", "atn(", "sqr(", "int(", "abs("};
+constexpr std::array<Function, 12> kFunctions = {
+    Function::Log, Function::Ln,  Function::Exp, Function::Sin, Function::Asn, Function::Cos,
+    Function::Acs, Function::Tan, Function::Atn, Function::Sqr, Function::Int, Function::Abs};
+
+[[noreturn]] void fail()
+{
+    throw MathError(MathFault::InvalidArgument);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isSign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::optional<double> plainValue(std::string_view text)
+{
+    std::optional<double> value = strictToDouble(text);
+    if (value && text.find_first_of("()") != npos) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double readPlain(std::string_view text)
+{
+    const std::optional<double> value = plainValue(text);
+    if (!value) {
+        fail();
+    }
+    return *value;
+}
+
+std::string writeNumber(double value)
+{
+    std::optional<std::string> text = numberToText(value);
+    if (!text) {
+        throw MathError(MathFault::Overflow);
+    }
+    return std::move(*text);
+}
+
+// Pi enters every expression as its 15-digit text.
+const std::string& piText()
+{
+    static const std::string text = writeNumber(MoreMath::GetPi());
+    return text;
+}
+
+std::string without(std::string_view text, std::string_view removed)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+        if (removed.find(c) == npos) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+char lastIgnoring(std::string_view text, char ignored)
+{
+    const std::size_t at = text.find_last_not_of(ignored);
+    return at == npos ? '\0' : text[at];
+}
+
+std::string lowerWithoutSpaces(std::string_view expression)
+{
+    std::string text;
+    text.reserve(expression.size());
+    for (const char c : expression) {
+        if (c != ' ') {
+            text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return text;
+}
+
+// Length of "pi", "ans" or a function name with its "(" at position i; 0 when none starts there.
+std::size_t nameLengthAt(std::string_view text, std::size_t i)
+{
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("pi")) {
+        return 2;
+    }
+    if (rest.starts_with("ans")) {
+        return 3;
+    }
+    for (const std::string_view name : kFunctionNames) {
+        if (rest.starts_with(name)) {
+            return name.size();
+        }
+    }
+    return 0;
+}
+
+// 2pi, pi2, 2sin(30) and sin(30)sin(30) multiply as they read, instead of joining digits.
+std::string insertNameProducts(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    bool afterValue = false;    // the previous item ends a value
+    bool afterConstant = false; // the previous item is a whole "pi" or "ans"
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = nameLengthAt(text, i); length > 0) {
+            const std::string_view name = text.substr(i, length);
+            if (afterValue) {
+                out += '*';
+            }
+            out += name;
+            afterConstant = name == "pi" || name == "ans";
+            afterValue = afterConstant;
+            i += length;
+            continue;
+        }
+        const char c = text[i];
+        if (afterConstant && (isDigit(c) || c == '.')) {
+            out += '*';
+        }
+        out += c;
+        afterValue = isDigit(c) || c == '.' || c == ')' || c == '!' || c == '%';
+        afterConstant = false;
+        ++i;
+    }
+    return out;
+}
+
+// An answer made only of these characters reads the same once prepared again (an "E" as an "e"),
+// so the groups that hold it can be reduced where they stand.
+bool preparesToItself(std::string_view answer)
+{
+    return answer.find_first_not_of("0123456789.+-*/^%!,()eE") == npos;
+}
+
+// Without a previous answer "ans" stays as it is. answerInserted tells whether one was inserted.
+std::string replaceConstants(std::string_view text, std::optional<std::string_view> previousAnswer,
+                             bool& answerInserted)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("pi")) {
+            out += piText();
+            i += 2;
+        } else if (previousAnswer && rest.starts_with("ans")) {
+            if (previousAnswer->empty()) {
+                out += '0';
+            } else {
+                out += '(';
+                out += *previousAnswer;
+                out += ')';
+                answerInserted = true;
+            }
+            i += 3;
+        } else {
+            out += text[i];
+            ++i;
+        }
+        if (out.size() > kMaxTextLength) {
+            fail();
+        }
+    }
+    return out;
+}
+
+// Appends the missing ")"; false when a ")" closes nothing. Nesting is limited where the user
+// wrote it, at the top level; inner texts carry the groups that wrapping added.
+bool balanceParentheses(std::string& working, bool topLevel)
+{
+    const std::int32_t opens = CountOccurrences(working, "(");
+    const std::int32_t closes = CountOccurrences(working, ")");
+    if (closes > opens) {
+        return false;
+    }
+    working.append(static_cast<std::size_t>(opens - closes), ')');
+    int depth = 0;
+    int deepest = 0;
+    for (const char c : working) {
+        if (c == '(') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ')' && --depth < 0) {
+            return false;
+        }
+    }
+    if (topLevel && deepest > kMaxNesting) {
+        fail();
+    }
+    return true;
+}
+
+// Per "(" of a balanced text the position of its ")".
+std::vector<std::size_t> matchingCloses(std::string_view text)
+{
+    std::vector<std::size_t> closes(text.size(), npos);
+    std::vector<std::size_t> unclosed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            unclosed.push_back(i);
+        } else if (text[i] == ')') {
+            if (unclosed.empty()) {
+                fail();
+            }
+            closes[unclosed.back()] = i;
+            unclosed.pop_back();
+        }
+    }
+    return closes;
+}
+
+// 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
+// whole, so 2^-(1+1) is 2^(-1*(1+1)).
+std::string insertImpliedProducts(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    std::vector<std::uint32_t> wrapCloses; // per ")" of text: the wrapped groups it ends
+    std::vector<std::size_t> closes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' && !out.empty()) {
+            const char before = out.back();
+            const char beforeSign = out.size() >= 2 ? out[out.size() - 2] : '\0';
+            if (isDigit(before) || before == ')') {
+                out += '*';
+            } else if (before == '-' && out.size() >= 2 &&
+                       (beforeSign == '*' || beforeSign == '/' || beforeSign == '^')) {
+                out.back() = '(';
+                out += "-1*";
+                if (wrapCloses.empty()) {
+                    wrapCloses.resize(text.size());
+                    closes = matchingCloses(text);
+                }
+                if (closes[i] == npos) {
+                    fail();
+                }
+                ++wrapCloses[closes[i]];
+            } else if (before == '-') {
+                out += "1*";
+            }
+        }
+        out += c;
+        if (c == ')') {
+            if (!wrapCloses.empty()) {
+                out.append(wrapCloses[i], ')');
+            }
+            if (i + 1 < text.size() && (isDigit(text[i + 1]) || text[i + 1] == '(')) {
+                out += '*';
+            }
+        }
+    }
+    return out;
+}
+
+bool replaceAll(std::string& text, std::string_view from, std::string_view to, std::size_t start)
+{
+    std::size_t at = text.find(from, start);
+    if (at == npos) {
+        return false;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (; at != npos; at = text.find(from, done)) {
+        out.append(text, done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out.append(text, done);
+    text = std::move(out);
+    return true;
+}
+
+// Folding the signs of a text works on each maximal run of "+" and "-" apart from the others:
+// "--" to "+" (not at the text's first character), "+-" and "-+" to "-", "++" to "+", and a
+// leading "--" removed once a pass, over and over until a whole pass changes nothing. So 5---3
+// becomes 5-3, and ----5-3 becomes 5-3.
+std::string foldedRun(std::string run, bool leading)
+{
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        if (leading && run.starts_with("--")) {
+            run.erase(0, 2); // one leading pair per pass
+            changed = true;
+        }
+        changed |= replaceAll(run, "--", "+", leading ? 1 : 0);
+        changed |= replaceAll(run, "+-", "-", 0);
+        changed |= replaceAll(run, "-+", "-", 0);
+        changed |= replaceAll(run, "++", "+", 0);
+    }
+    return run;
+}
+
+// Whether a text is one number as the strict conversion reads it (no blanks at its ends), read
+// only as far as it can still be one: most texts give up within a few characters.
+template <class Characters> std::optional<double> readNumber(Characters characters)
+{
+    std::string number;
+    int points = 0;
+    int exponents = 0;
+    char previous = '\0';
+    for (const char c : characters) {
+        if (c == '.') {
+            if (++points > 1 || exponents > 0) {
+                return std::nullopt;
+            }
+        } else if (c == 'e' || c == 'E') {
+            if (++exponents > 1) {
+                return std::nullopt;
+            }
+        } else if (isSign(c)) {
+            if (!number.empty() && previous != 'e' && previous != 'E') {
+                return std::nullopt;
+            }
+        } else if (!isDigit(c)) {
+            return std::nullopt;
+        }
+        number += c;
+        previous = c;
+    }
+    return strictToDouble(number);
+}
+
+enum class MarkOrder { PercentFirst, FactorialFirst };
+
+double operandValue(std::string_view operand, const OperandScan& scan, std::string_view stripped,
+                    MarkOrder order)
+{
+    double value = readPlain(without(operand, stripped));
+    if (order == MarkOrder::PercentFirst && scan.percent) {
+        value /= 100;
+    }
+    if (scan.factorial) {
+        value = MoreMath::Factorial(value);
+    }
+    if (order == MarkOrder::FactorialFirst && scan.percent) {
+        value /= 100;
+    }
+    return value;
+}
+
+// No operator is left; however many marks stand, each applies once, factorial first.
+std::string applyTrailingMarks(std::string working)
+{
+    const bool percent = lastIgnoring(working, '!') == '%';
+    const bool factorial = lastIgnoring(working, '%') == '!';
+    if (factorial) {
+        working = writeNumber(MoreMath::Factorial(readPlain(without(working, "%!"))));
+    }
+    if (percent) {
+        working = writeNumber(readPlain(without(working, "%!")) / 100);
+    }
+    return working;
+}
+
+bool balanced(std::string_view operand)
+{
+    int depth = 0;
+    for (const char c : operand) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+// The chain between two nodes, for the operand scanner's walk.
+class ChainText
+{
+public:
+    using Position = Node;
+
+    ChainText(const WorkingText& text, Node from, Node to)
+        : m_text(text)
+        , m_from(from)
+        , m_to(to)
+    {}
+
+    Position next(Position position) const { return m_text.next(position); }
+    Position previous(Position position) const { return m_text.previous(position); }
+    bool inside(Position position) const { return position != m_from && position != m_to; }
+    char at(Position position) const { return inside(position) ? m_text.at(position) : '\0'; }
+
+private:
+    const WorkingText& m_text;
+    Node m_from;
+    Node m_to;
+};
+
+// The nodes from first up to (not including) end, as characters.
+class ChainRange
+{
+public:
+    class Iterator
+    {
+    public:
+        Iterator(const WorkingText& text, Node node)
+            : m_text(&text)
+            , m_node(node)
+        {}
+        char operator*() const { return m_text->at(m_node); }
+        Iterator& operator++()
+        {
+            m_node = m_text->next(m_node);
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_node != other.m_node; }
+
+    private:
+        const WorkingText* m_text;
+        Node m_node;
+    };
+
+    ChainRange(const WorkingText& text, Node first, Node end)
+        : m_text(text)
+        , m_first(first)
+        , m_end(end)
+    {}
+    Iterator begin() const { return {m_text, m_first}; }
+    Iterator end() const { return {m_text, m_end}; }
+
+private:
+    const WorkingText& m_text;
+    Node m_first;
+    Node m_end;
+};
+
+// The plain value of the characters strictly between two nodes: blanks at both ends are allowed.
+std::optional<double> plainBetween(const WorkingText& text, Node from, Node to)
+{
+    Node first = text.next(from);
+    while (first != to && isBlank(text.at(first))) {
+        first = text.next(first);
+    }
+    if (first == to) {
+        return std::nullopt;
+    }
+    Node last = text.previous(to);
+    while (isBlank(text.at(last))) {
+        last = text.previous(last);
+    }
+    return readNumber(ChainRange(text, first, text.next(last)));
+}
+
+struct Operands
+{
+    Node first = 0; // the left operand's first character
+    Node last = 0;  // the right operand's last character
+    double left = 0;
+    double right = 0;
+    bool leftEnclosed = false;
+    bool whole = true; // each operand holds the ")" of every "(" it holds, and the other way round
+};
+
+class Evaluation
+{
+public:
+    Evaluation(std::string_view previousAnswer, AngleUnit unit)
+        : m_previousAnswer(previousAnswer)
+        , m_unit(unit)
+    {}
+
+    // The result text, "Syntax error" for unbalanced parentheses; other failures throw.
+    std::string evaluate(std::string_view expression, int depth);
+
+private:
+    // One evaluation's working text: the nodes strictly between lo and hi of a chain, the whole
+    // chain for a text prepared just now, or a group's inside reduced where it stands.
+    struct Level
+    {
+        Level(WorkingText& text_, int depth_)
+            : text(text_)
+            , lo(text_.head())
+            , hi(text_.tail())
+            , depth(depth_)
+            , caretsEnd(text_.carets().size())
+            , fresh(true)
+        {}
+        Level(WorkingText& text_, std::int32_t group, int depth_)
+            : text(text_)
+            , lo(text_.group(group).open)
+            , hi(text_.group(group).close)
+            , depth(depth_)
+            , opens(group + 1)
+            , junk(text_.group(group).junk)
+            , carets(text_.group(group).carets)
+            , caretsEnd(text_.group(group).caretsEnd)
+            , stars(text_.group(group).stars)
+            , slashes(text_.group(group).slashes)
+            , mods(text_.group(group).mods)
+        {}
+
+        WorkingText& text;
+        Node lo;
+        Node hi;
+        int depth;
+        // Indices of the first list entries after lo; caretsEnd: of the first "^" after hi.
+        std::int32_t opens = 0;
+        std::int32_t junk = 0;
+        std::int32_t carets = 0;
+        std::int32_t caretsEnd = 0;
+        std::int32_t stars = 0;
+        std::int32_t slashes = 0;
+        std::int32_t mods = 0;
+        std::array<std::int32_t, kFunctionNames.size()> namesFrom = {};
+        std::array<std::int32_t, kFunctionNames.size()> namesTo = {};
+        bool namesKnown = false;
+        bool fresh = false; // its runs of signs are not folded yet
+        bool mayHoldNames = true;
+        // Blanks at the ends never change: nothing is written into them and they are never part
+        // of what a reduction replaces.
+        bool endsKnown = false;
+        Node lastLeadingBlank = 0; // lo when there is none
+        Node firstTrailingBlank = 0;
+        std::int32_t junkAfterBlanks = 0;
+        std::vector<Node> unfolded; // a node in each run of signs that a rewrite lengthened
+        bool summing = false;
+        Node sumsAfter = 0; // no "+" or "-" up to here is a candidate of the sum step
+    };
+
+    std::string reduce(Level& level);
+    std::optional<double> levelValue(Level& level);
+    void foldAllSigns(Level& level);
+    void foldUnfoldedSigns(Level& level);
+    void foldRun(Level& level, Node first, Node last);
+    bool reduceFunction(Level& level);
+    bool reduceGroup(Level& level);
+    bool reducePower(Level& level);
+    bool reduceProduct(Level& level);
+    bool reduceSum(Level& level);
+    std::string evaluateInner(Level& level, std::int32_t group, bool argument);
+    Operands takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
+                          std::string_view stripped, MarkOrder order);
+    Node replace(Level& level, Node first, Node last, const std::string& number);
+    double apply(Function function, double x) const;
+    double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
+                  double x) const;
+
+    std::string_view m_previousAnswer;
+    AngleUnit m_unit;
+};
+
+std::string Evaluation::evaluate(std::string_view expression, int depth)
+{
+    if (depth > kMaxRecursion || expression.size() > kMaxTextLength) {
+        fail();
+    }
+    // Inner texts come from a text whose "ans" were all replaced, so an "ans" there came with the
+    // answer itself; replacing it again would insert the answer without end.
+    bool answerInserted = false;
+    const std::string prepared = replaceConstants(
+        insertNameProducts(lowerWithoutSpaces(expression)),
+        depth == 0 ? std::optional<std::string_view>(m_previousAnswer) : std::nullopt,
+        answerInserted);
+    std::string working = prepared.substr(0, prepared.find('>'));
+    if (!balanceParentheses(working, depth == 0)) {
+        return std::string(kSyntaxError);
+    }
+    // Only an answer inserted as it came may read otherwise once its group is prepared again.
+    WorkingText text(insertImpliedProducts(working), kFunctionNames,
+                     !answerInserted || preparesToItself(m_previousAnswer));
+    Level whole(text, depth);
+
+    // Every result is in normal form, also one that only lost its signs ("--5.0" gives 5).
+    std::string result = writeNumber(readPlain(reduce(whole)));
+    if (const std::size_t at = prepared.find(">roundto("); at != npos) {
+        const std::size_t from = at + std::string_view(">roundto(").size();
+        const std::string_view placesText =
+            std::string_view(prepared).substr(from, prepared.find(')', from) - from);
+        const std::optional<std::int32_t> places = toInt32(readPlain(placesText));
+        if (!places) {
+            throw MathError(MathFault::Overflow);
+        }
+        result = writeNumber(RoundToPlaces(readPlain(result), *places));
+    }
+    if (prepared.find(">frac") != npos) {
+        result = GetFractionStr(readPlain(result));
+    }
+    return result;
+}
+
+// Gives the level's final text.
+std::string Evaluation::reduce(Level& level)
+{
+    while (true) {
+        if (const std::optional<double> value = levelValue(level)) {
+            return writeNumber(*value);
+        }
+        if (level.fresh) {
+            foldAllSigns(level);
+            level.fresh = false;
+        } else {
+            foldUnfoldedSigns(level);
+        }
+        if (reduceFunction(level) || reduceGroup(level)) {
+            continue;
+        }
+        if (reducePower(level) || reduceProduct(level) || reduceSum(level)) {
+            continue;
+        }
+        return applyTrailingMarks(level.text.text(level.lo, level.hi));
+    }
+}
+
+std::optional<double> Evaluation::levelValue(Level& level)
+{
+    WorkingText& text = level.text;
+    if (!level.endsKnown) {
+        level.endsKnown = true;
+        Node first = text.next(level.lo);
+        while (first != level.hi && isBlank(text.at(first))) {
+            first = text.next(first);
+        }
+        level.lastLeadingBlank = text.previous(first);
+        level.junkAfterBlanks = level.lastLeadingBlank == level.lo
+                                    ? level.junk
+                                    : text.junk().after(level.lastLeadingBlank);
+        Node last = text.previous(level.hi);
+        while (last != level.lastLeadingBlank && isBlank(text.at(last))) {
+            last = text.previous(last);
+        }
+        level.firstTrailingBlank = text.next(last);
+    }
+    const Node first = text.next(level.lastLeadingBlank);
+    if (first == level.firstTrailingBlank) {
+        return std::nullopt; // nothing but blanks
+    }
+    // Anything that cannot stand in a number, between the blanks at the ends, is found at once.
+    WorkingText::Positions& junk = text.junk();
+    const std::int32_t found =
+        junk.firstFrom(level.junkAfterBlanks, [&](std::int32_t i) { return text.alive(junk[i]); });
+    if (found < junk.size() && junk[found] < level.hi && junk[found] != level.firstTrailingBlank) {
+        return std::nullopt;
+    }
+    return readNumber(ChainRange(text, first, level.firstTrailingBlank));
+}
+
+void Evaluation::foldAllSigns(Level& level)
+{
+    WorkingText& text = level.text;
+    for (Node node = text.next(level.lo); node != level.hi;) {
+        if (!isSign(text.at(node))) {
+            node = text.next(node);
+            continue;
+        }
+        Node last = node;
+        while (text.next(last) != level.hi && isSign(text.at(text.next(last)))) {
+            last = text.next(last);
+        }
+        const Node after = text.next(last);
+        if (last != node) {
+            foldRun(level, node, last);
+        }
+        node = after;
+    }
+}
+
+void Evaluation::foldUnfoldedSigns(Level& level)
+{
+    WorkingText& text = level.text;
+    for (const Node node : level.unfolded) {
+        if (!text.alive(node) || !isSign(text.at(node))) {
+            continue;
+        }
+        Node first = node;
+        while (text.previous(first) != level.lo && isSign(text.at(text.previous(first)))) {
+            first = text.previous(first);
+        }
+        Node last = node;
+        while (text.next(last) != level.hi && isSign(text.at(text.next(last)))) {
+            last = text.next(last);
+        }
+        if (first != last) {
+            foldRun(level, first, last);
+        }
+    }
+    level.unfolded.clear();
+}
+
+void Evaluation::foldRun(Level& level, Node first, Node last)
+{
+    WorkingText& text = level.text;
+    std::string run;
+    const Node after = text.next(last);
+    for (Node node = first; node != after; node = text.next(node)) {
+        run += text.at(node);
+    }
+    const std::string folded = foldedRun(run, text.previous(first) == level.lo);
+    Node node = first;
+    for (const char c : folded) {
+        text.set(node, c);
+        node = text.next(node);
+    }
+    if (node != after) {
+        text.replace(node, last, "");
+    }
+    if (!folded.empty() && folded.back() == '-' && after != level.hi && text.at(after) == '(') {
+        text.markMinusBefore(after);
+    }
+}
+
+bool Evaluation::reduceFunction(Level& level)
+{
+    if (!level.mayHoldNames) {
+        return false;
+    }
+    WorkingText& text = level.text;
+    if (!level.namesKnown) {
+        level.namesKnown = true;
+        for (std::size_t k = 0; k < kFunctionNames.size(); ++k) {
+            WorkingText::Positions& names = text.names(k);
+            level.namesFrom[k] = names.after(level.lo);
+            level.namesTo[k] =
+                level.hi == text.tail() ? names.size() - 1 : names.after(level.hi) - 1;
+        }
+    }
+    for (std::size_t k = 0; k < kFunctionNames.size(); ++k) {
+        WorkingText::Positions& names = text.names(k);
+        const auto alive = [&](std::int32_t i) { return text.alive(names[i]); };
+        Node at = 0;
+        if (kFunctions[k] == Function::Sqr) { // the last one: sqr(sqr(16)) works from inside
+            const std::int32_t found = names.lastUpTo(level.namesTo[k], alive);
+            if (found < 0 || names[found] <= level.lo) {
+                continue;
+            }
+            at = names[found];
+        } else {
+            const std::int32_t found = names.firstFrom(level.namesFrom[k], alive);
+            if (found == names.size() || names[found] >= level.hi) {
+                continue;
+            }
+            at = names[found];
+        }
+        // The text's own nodes are numbered in text order, so the name's "(" follows its letters.
+        const Node open = at + static_cast<Node>(kFunctionNames[k].size()) - 1;
+        const std::int32_t group = text.groupOf(open);
+        const Node close = text.group(group).close;
+        const std::string argument = evaluateInner(level, group, true);
+        const double value = apply(kFunctions[k], readPlain(argument));
+        replace(level, at, close, writeNumber(value));
+        return true;
+    }
+    level.mayHoldNames = false; // names are never written, so none will come
+    return false;
+}
+
+bool Evaluation::reduceGroup(Level& level)
+{
+    WorkingText& text = level.text;
+    WorkingText::Positions& opens = text.opens();
+    const auto waiting = [&](std::int32_t i) {
+        return text.alive(opens[i]) && !text.group(i).skippable;
+    };
+    for (std::int32_t i = level.opens;; ++i) {
+        i = opens.firstFrom(i, waiting);
+        if (i == opens.size() || opens[i] >= level.hi) {
+            return false;
+        }
+        WorkingText::Group& group = text.group(i);
+        if (const std::optional<double> value = plainBetween(text, group.open, group.close)) {
+            const Node after = text.next(group.close);
+            if (after != level.hi && text.at(after) == '^') {
+                group.skippable = true; // the power step needs to see the parentheses: (-2)^2
+                continue;
+            }
+            replace(level, group.open, group.close, writeNumber(*value));
+            return true;
+        }
+        const std::string result = evaluateInner(level, i, false);
+        if (!IsPlainNumber(result) || text.next(group.open) == group.close) {
+            fail();
+        }
+        replace(level, text.next(group.open), text.previous(group.close), result);
+        return true;
+    }
+}
+
+// The inner text of a group evaluated as the text of its own: reduced where it stands when
+// preparing it again would not change it, otherwise copied out and prepared.
+std::string Evaluation::evaluateInner(Level& level, std::int32_t group, bool argument)
+{
+    WorkingText& text = level.text;
+    const Node open = text.group(group).open;
+    const Node close = text.group(group).close;
+    const int depth = level.depth + 1;
+    if (depth > kMaxRecursion) {
+        fail();
+    }
+    if (text.length() > kMaxTextLength && text.longerThan(open, close, kMaxTextLength)) {
+        fail();
+    }
+    if (!text.childrenInPlace() || text.minusBeforeOpenBetween(open, close)) {
+        return evaluate(text.text(open, close), depth);
+    }
+    Level inner(text, group, depth);
+    // A group is only evaluated once no name is left around it.
+    inner.mayHoldNames = argument;
+    return writeNumber(readPlain(reduce(inner)));
+}
+
+bool Evaluation::reducePower(Level& level)
+{
+    WorkingText& text = level.text;
+    WorkingText::Positions& carets = text.carets();
+    const std::int32_t found =
+        carets.lastUpTo(level.caretsEnd - 1, [&](std::int32_t i) { return text.alive(carets[i]); });
+    if (found < 0 || carets[found] <= level.lo) {
+        return false;
+    }
+    const Node at = carets[found]; // the last first: 2^3^2 is 2^9
+    const Operands operands = takeOperands(level, at, at, "%!()", MarkOrder::PercentFirst);
+    double power = 0;
+    if (operands.leftEnclosed) {
+        power = checked::power(operands.left, operands.right);
+    } else {
+        // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails.
+        power = checked::power(std::fabs(operands.left), operands.right);
+        if (IsNegative(operands.left)) {
+            power = -power;
+        }
+    }
+    // An operand that stops inside a group, as at the blank in "(\t5)^2", leaves a "(" without
+    // its ")", and the next search for a group fails on it.
+    if (!operands.whole) {
+        fail();
+    }
+    replace(level, operands.first, operands.last, writeNumber(power));
+    return true;
+}
+
+bool Evaluation::reduceProduct(Level& level)
+{
+    WorkingText& text = level.text;
+    const auto first = [&](WorkingText::Positions& list, std::int32_t from) {
+        const std::int32_t found =
+            list.firstFrom(from, [&](std::int32_t i) { return text.alive(list[i]); });
+        return found == list.size() || list[found] >= level.hi ? std::numeric_limits<Node>::max()
+                                                               : list[found];
+    };
+    const Node times = first(text.stars(), level.stars);
+    const Node divide = first(text.slashes(), level.slashes);
+    const Node mod = first(text.mods(), level.mods);
+    const Node at = std::min({times, divide, mod});
+    if (at == std::numeric_limits<Node>::max()) {
+        return false;
+    }
+    const Node rightAnchor = at == mod ? at + 2 : at; // the "d" of "mod"
+    const Operands operands = takeOperands(level, at, rightAnchor, "%!", MarkOrder::FactorialFirst);
+    double result = 0;
+    if (at == times) {
+        result = checked::finite(operands.left * operands.right);
+    } else if (at == divide) {
+        result = checked::quotient(operands.left, operands.right);
+    } else {
+        result = MoreMath::Modulo(operands.left, operands.right);
+    }
+    replace(level, operands.first, operands.last, writeNumber(result));
+    return true;
+}
+
+// The candidates are the first "+" and the first "-" after the first character, a sign that
+// follows "e" or "E" (an exponent's) passed over. Sums go from left to right and write their
+// result where the left operand began, so the search goes on from there.
+bool Evaluation::reduceSum(Level& level)
+{
+    WorkingText& text = level.text;
+    if (!level.summing) {
+        level.summing = true;
+        level.sumsAfter = level.lo;
+    }
+    const Node start = text.next(level.lo);
+    for (Node at = text.next(level.sumsAfter); at != level.hi; at = text.next(at)) {
+        const char c = text.at(at);
+        if (!isSign(c)) {
+            continue;
+        }
+        if (at == start) {
+            if (c == '+') {
+                fail(); // "+5-3"
+            }
+            continue; // a "-" in front is the first number's sign
+        }
+        const char before = text.at(text.previous(at));
+        if (before == 'e' || before == 'E') {
+            continue;
+        }
+        const Operands operands = takeOperands(level, at, at, "%!", MarkOrder::FactorialFirst);
+        const double result =
+            c == '+' ? operands.left + operands.right : operands.left - operands.right;
+        const Node written =
+            replace(level, operands.first, operands.last, writeNumber(checked::finite(result)));
+        Node after = text.previous(written);
+        while (after != level.lo && isSign(text.at(after))) {
+            after = text.previous(after);
+        }
+        level.sumsAfter = after;
+        return true;
+    }
+    return false;
+}
+
+// Anchors: the operator's first character for the left operand, its last for the right one
+// ("mod" has three).
+Operands Evaluation::takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
+                                  std::string_view stripped, MarkOrder order)
+{
+    const WorkingText& text = level.text;
+    const ChainText chain(text, level.lo, level.hi);
+    const Node rightEnd = WalkOperand(chain, rightAnchor, ScanDirection::Forward);
+    const Node leftEnd = WalkOperand(chain, leftAnchor, ScanDirection::Backward);
+    const std::string rightText =
+        rightEnd == rightAnchor ? std::string() : text.text(rightAnchor, text.next(rightEnd));
+    const std::string leftText =
+        leftEnd == leftAnchor ? std::string() : text.text(text.previous(leftEnd), leftAnchor);
+    const OperandScan right = OperandFlags(rightText);
+    const OperandScan left = OperandFlags(leftText);
+    Operands operands;
+    operands.first = leftEnd;
+    operands.last = rightEnd;
+    operands.left = operandValue(leftText, left, stripped, order);
+    operands.right = operandValue(rightText, right, stripped, order);
+    operands.leftEnclosed = left.enclosed;
+    operands.whole = balanced(leftText) && balanced(rightText);
+    return operands;
+}
+
+Node Evaluation::replace(Level& level, Node first, Node last, const std::string& number)
+{
+    WorkingText& text = level.text;
+    const Node before = text.previous(first);
+    const Node written = text.replace(first, last, number);
+    if (before != level.lo && isSign(text.at(before)) && number.front() == '-') {
+        level.unfolded.push_back(written);
+    }
+    return written;
+}
+
+double Evaluation::byUnit(double (*degrees)(double), double (*radians)(double),
+                          double (*grads)(double), double x) const
+{
+    switch (m_unit) {
+    case AngleUnit::Degrees:
+        return degrees(x);
+    case AngleUnit::Radians:
+        return radians(x);
+    case AngleUnit::Grads:
+        return grads(x);
+    }
+    fail();
+}
+
+double Evaluation::apply(Function function, double x) const
+{
+    using namespace MoreMath;
+    switch (function) {
+    case Function::Log:
+        return Log10(x);
+    case Function::Ln:
+        return checked::naturalLog(x);
+    case Function::Exp:
+        return checked::exponential(x);
+    case Function::Sin:
+        return byUnit(
+            SinDeg, [](double r) { return std::sin(r); }, SinGrad, x);
+    case Function::Asn:
+        return byUnit(AsnDeg, AsnRad, AsnGrad, x);
+    case Function::Cos:
+        return byUnit(
+            CosDeg, [](double r) { return std::cos(r); }, CosGrad, x);
+    case Function::Acs:
+        return byUnit(AcsDeg, AcsRad, AcsGrad, x);
+    case Function::Tan:
+        return byUnit(
+            TanDeg, [](double r) { return checked::finite(std::tan(r)); }, TanGrad, x);
+    case Function::Atn:
+        return byUnit(
+            AtnDeg, [](double r) { return std::atan(r); }, AtnGrad, x);
+    case Function::Sqr:
+        return checked::squareRoot(x);
+    case Function::Int:
+        return std::trunc(x);
+    case Function::Abs:
+        return std::fabs(x);
+    }
+    fail();
+}
+
+} // namespace
+
+std::string EvaluateExpression(std::string_view expression, std::string_view previousAnswer,
+                               AngleUnit unit) noexcept
+{
+    try {
+        return Evaluation(previousAnswer, unit).evaluate(expression, 0);
+    } catch (...) {
+        // A math failure, a malformed text or memory running out: the user sees one text.
+        return std::string(kError);
+    }
+}
+
+} // namespace vq

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vq {
+
+// The evaluator's working text as a chain of characters, so that a reduction rewrites only the
+// stretch it computed however long the text is. The characters that reductions look for
+// (parentheses, "^", "*", "/", "mod", function names, and everything that cannot stand in a
+// number) are listed by position when the text is built. Reductions write only digits, ".", "E"
+// and signs, so such a character is never created, only removed: each list is walked past its
+// removed entries instead of searching the text again.
+class WorkingText
+{
+public:
+    using Node = std::int32_t; // one character of the chain
+
+    // The nodes of one kind of character of the text as built, in text order. An entry counts as
+    // long as a caller's test holds for its index; once the test fails it must fail for good (the
+    // node was removed, or no longer matters), so that walks can jump past it for good.
+    class Positions
+    {
+    public:
+        std::int32_t size() const { return static_cast<std::int32_t>(m_nodes.size()); }
+        Node operator[](std::int32_t index) const
+        {
+            return m_nodes[static_cast<std::size_t>(index)];
+        }
+        // Index of the first entry after node in text order.
+        std::int32_t after(Node node) const;
+
+        // The first index from index on whose entry counts; size() when none.
+        template <class Counts> std::int32_t firstFrom(std::int32_t index, Counts counts);
+        // The last index up to index whose entry counts; -1 when none.
+        template <class Counts> std::int32_t lastUpTo(std::int32_t index, Counts counts);
+
+    private:
+        friend class WorkingText;
+        std::vector<Node> m_nodes;
+        // Per entry its own index while it may count, otherwise an index closer to the next
+        // (previous) entry that may count; compressed as walks pass.
+        std::vector<std::int32_t> m_forward;
+        std::vector<std::int32_t> m_backward;
+    };
+
+    // A pair of parentheses of the text as built, with where its inside begins in each list.
+    struct Group
+    {
+        Node open = 0;
+        Node close = 0;
+        std::int32_t junk = 0; // index of the first entry after "(" in junk(), and so on
+        std::int32_t carets = 0;
+        std::int32_t caretsEnd = 0; // index of the first "^" after ")"
+        std::int32_t stars = 0;
+        std::int32_t slashes = 0;
+        std::int32_t mods = 0;
+        bool skippable = false; // holds a plain number and is followed by "^"
+    };
+
+    // text must have balanced parentheses. names are the function names to list, each with its
+    // "(". childrenInPlace: an inner text may be reduced here without being prepared again.
+    WorkingText(std::string_view text, std::span<const std::string_view> names,
+                bool childrenInPlace);
+
+    // The ends of the chain: no characters of their own.
+    Node head() const { return 0; }
+    Node tail() const { return m_tail; }
+
+    char at(Node node) const { return m_chars[static_cast<std::size_t>(node)]; }
+    Node next(Node node) const { return m_next[static_cast<std::size_t>(node)]; }
+    Node previous(Node node) const { return m_previous[static_cast<std::size_t>(node)]; }
+    bool alive(Node node) const { return m_next[static_cast<std::size_t>(node)] != kRemoved; }
+    std::size_t length() const { return m_length; }
+    bool childrenInPlace() const { return m_childrenInPlace; }
+
+    // The characters strictly between two nodes of the chain.
+    std::string text(Node from, Node to) const;
+    bool longerThan(Node from, Node to, std::size_t limit) const;
+
+    // Replaces the nodes first to last (in chain order, both included) by characters; gives the
+    // first new node, or the node after last when characters is empty.
+    Node replace(Node first, Node last, std::string_view characters);
+    void set(Node node, char c) { m_chars[static_cast<std::size_t>(node)] = c; }
+
+    Positions& opens() { return m_opens; } // "(", indexed like the groups
+    Positions& junk() { return m_junk; }   // every character that cannot stand in a number
+    Positions& carets() { return m_carets; }
+    Positions& stars() { return m_stars; }
+    Positions& slashes() { return m_slashes; }
+    Positions& mods() { return m_mods; }                           // the "m" of each "mod"
+    Positions& names(std::size_t index) { return m_names[index]; } // the first letter of each
+    Group& group(std::int32_t index) { return m_groups[static_cast<std::size_t>(index)]; }
+    std::int32_t groupOf(Node open) const;
+
+    // A "(" that a folded run of signs left directly after a "-". Preparing an inner text turns
+    // such a "-(" into "-1*(" or wraps it, so an inner text holding one is prepared again.
+    void markMinusBefore(Node open) { m_minusBeforeOpen.insert(open); }
+    bool minusBeforeOpenBetween(Node from, Node to);
+
+private:
+    static constexpr Node kRemoved = -1;
+
+    Node allocate(char c);
+    void remove(Node node);
+
+    std::vector<char> m_chars;
+    std::vector<Node> m_next;
+    std::vector<Node> m_previous;
+    std::vector<Node> m_free; // removed nodes of written numbers, for reuse
+    Node m_tail = 0;
+    std::size_t m_length = 0;
+    bool m_childrenInPlace = false;
+    Positions m_opens;
+    Positions m_junk;
+    Positions m_carets;
+    Positions m_stars;
+    Positions m_slashes;
+    Positions m_mods;
+    std::vector<Positions> m_names;
+    std::vector<Group> m_groups;
+    std::set<Node> m_minusBeforeOpen;
+};
+
+template <class Counts>
+std::int32_t WorkingText::Positions::firstFrom(std::int32_t index, Counts counts)
+{
+    const std::int32_t end = size();
+    while (true) {
+        std::int32_t found = index;
+        while (found < end && m_forward[static_cast<std::size_t>(found)] != found) {
+            found = m_forward[static_cast<std::size_t>(found)];
+        }
+        while (index < end && index != found) {
+            const std::int32_t following = m_forward[static_cast<std::size_t>(index)];
+            m_forward[static_cast<std::size_t>(index)] = found;
+            index = following;
+        }
+        if (found == end || counts(found)) {
+            return found;
+        }
+        m_forward[static_cast<std::size_t>(found)] = found + 1;
+        index = found + 1;
+    }
+}
+
+template <class Counts>
+std::int32_t WorkingText::Positions::lastUpTo(std::int32_t index, Counts counts)
+{
+    if (m_backward.size() != m_nodes.size()) { // most lists are only walked forward
+        m_backward.resize(m_nodes.size());
+        for (std::size_t i = 0; i < m_backward.size(); ++i) {
+            m_backward[i] = static_cast<std::int32_t>(i);
+        }
+    }
+    while (true) {
+        std::int32_t found = index;
+        while (found >= 0 && m_backward[static_cast<std::size_t>(found)] != found) {
+            found = m_backward[static_cast<std::size_t>(found)];
+        }
+        while (index >= 0 && index != found) {
+            const std::int32_t preceding = m_backward[static_cast<std::size_t>(index)];
+            m_backward[static_cast<std::size_t>(index)] = found;
+            index = preceding;
+        }
+        if (found < 0 || counts(found)) {
+            return found;
+        }
+        m_backward[static_cast<std::size_t>(found)] = found - 1;
+        index = found - 1;
+    }
+}
+
+} // namespace vq
