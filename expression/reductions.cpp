@@ -133,6 +133,11 @@ std::string lowerWithoutSpaces(std::string_view expression)
 // Length of "pi", "ans" or a function name with its "(" at position i; 0 when none starts there.
 std::size_t nameLengthAt(std::string_view text, std::size_t i)
 {
+    // No two names share their first two letters, so the first letter rules out most of them;
+    // this runs for every character of the text.
+    if (std::string_view("palescti").find(text[i]) == npos) {
+        return 0;
+    }
     const std::string_view rest = text.substr(i);
     if (rest.starts_with("pi")) {
         return 2;
@@ -186,15 +191,21 @@ bool preparesToItself(std::string_view answer)
     return answer.find_first_not_of("0123456789.+-*/^%!,()eE") == npos;
 }
 
-// Without a previous answer "ans" stays as it is. answerInserted tells whether one was inserted.
+// Without a previous answer "ans" stays as it is. fromAnswer, when given, tells per character of
+// the result whether it is one of the previous answer's.
 std::string replaceConstants(std::string_view text, std::optional<std::string_view> previousAnswer,
-                             bool& answerInserted)
+                             std::vector<bool>* fromAnswer)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const std::string_view rest = text.substr(i);
-        if (rest.starts_with("pi")) {
+        const std::size_t before = out.size();
+        bool answer = false;
+        if (text[i] != 'p' && text[i] != 'a') {
+            out += text[i];
+            ++i;
+        } else if (rest.starts_with("pi")) {
             out += piText();
             i += 2;
         } else if (previousAnswer && rest.starts_with("ans")) {
@@ -204,7 +215,7 @@ std::string replaceConstants(std::string_view text, std::optional<std::string_vi
                 out += '(';
                 out += *previousAnswer;
                 out += ')';
-                answerInserted = true;
+                answer = true;
             }
             i += 3;
         } else {
@@ -213,6 +224,13 @@ std::string replaceConstants(std::string_view text, std::optional<std::string_vi
         }
         if (out.size() > kMaxTextLength) {
             fail();
+        }
+        if (fromAnswer != nullptr) {
+            fromAnswer->resize(out.size(), false);
+            if (answer) {
+                std::fill(fromAnswer->begin() + static_cast<std::ptrdiff_t>(before) + 1,
+                          fromAnswer->end() - 1, true);
+            }
         }
     }
     return out;
@@ -263,11 +281,19 @@ std::vector<std::size_t> matchingCloses(std::string_view text)
 }
 
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
-// whole, so 2^-(1+1) is 2^(-1*(1+1)).
-std::string insertImpliedProducts(std::string_view text)
+// whole, so 2^-(1+1) is 2^(-1*(1+1)). marks, when given, are carried over to the characters kept
+// and are false for those inserted.
+std::string insertImpliedProducts(std::string_view text, std::vector<bool>* marks)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
+    std::vector<bool> kept;
+    const auto insert = [&](std::string_view inserted) {
+        out += inserted;
+        if (marks != nullptr) {
+            kept.resize(out.size(), false);
+        }
+    };
     std::vector<std::uint32_t> wrapCloses; // per ")" of text: the wrapped groups it ends
     std::vector<std::size_t> closes;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -276,11 +302,11 @@ std::string insertImpliedProducts(std::string_view text)
             const char before = out.back();
             const char beforeSign = out.size() >= 2 ? out[out.size() - 2] : '\0';
             if (isDigit(before) || before == ')') {
-                out += '*';
+                insert("*");
             } else if (before == '-' && out.size() >= 2 &&
                        (beforeSign == '*' || beforeSign == '/' || beforeSign == '^')) {
                 out.back() = '(';
-                out += "-1*";
+                insert("-1*");
                 if (wrapCloses.empty()) {
                     wrapCloses.resize(text.size());
                     closes = matchingCloses(text);
@@ -290,18 +316,24 @@ std::string insertImpliedProducts(std::string_view text)
                 }
                 ++wrapCloses[closes[i]];
             } else if (before == '-') {
-                out += "1*";
+                insert("1*");
             }
         }
         out += c;
+        if (marks != nullptr) {
+            kept.push_back((*marks)[i]);
+        }
         if (c == ')') {
             if (!wrapCloses.empty()) {
-                out.append(wrapCloses[i], ')');
+                insert(std::string(wrapCloses[i], ')'));
             }
             if (i + 1 < text.size() && (isDigit(text[i + 1]) || text[i + 1] == '(')) {
-                out += '*';
+                insert("*");
             }
         }
+    }
+    if (marks != nullptr) {
+        *marks = std::move(kept);
     }
     return out;
 }
@@ -564,8 +596,8 @@ private:
         bool namesKnown = false;
         bool fresh = false; // its runs of signs are not folded yet
         bool mayHoldNames = true;
-        // Blanks at the ends never change: nothing is written into them and they are never part
-        // of what a reduction replaces.
+        // Blanks at the ends change only when removed signs leave blanks in front: nothing is
+        // written into them and they are never part of what a reduction replaces.
         bool endsKnown = false;
         Node lastLeadingBlank = 0; // lo when there is none
         Node firstTrailingBlank = 0;
@@ -603,19 +635,25 @@ std::string Evaluation::evaluate(std::string_view expression, int depth)
         fail();
     }
     // Inner texts come from a text whose "ans" were all replaced, so an "ans" there came with the
-    // answer itself; replacing it again would insert the answer without end.
-    bool answerInserted = false;
+    // answer itself; replacing it again would insert the answer without end. An answer inserted
+    // as it came may read otherwise once prepared again, so its characters are followed.
+    const bool followAnswer = depth == 0 && !preparesToItself(m_previousAnswer);
+    std::vector<bool> fromAnswer;
     const std::string prepared = replaceConstants(
         insertNameProducts(lowerWithoutSpaces(expression)),
         depth == 0 ? std::optional<std::string_view>(m_previousAnswer) : std::nullopt,
-        answerInserted);
+        followAnswer ? &fromAnswer : nullptr);
     std::string working = prepared.substr(0, prepared.find('>'));
     if (!balanceParentheses(working, depth == 0)) {
         return std::string(kSyntaxError);
     }
-    // Only an answer inserted as it came may read otherwise once its group is prepared again.
-    WorkingText text(insertImpliedProducts(working), kFunctionNames,
-                     !answerInserted || preparesToItself(m_previousAnswer));
+    if (followAnswer) {
+        fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
+        fromAnswer.resize(working.size(), false);                           // the ")" appended
+    }
+    const std::string implied =
+        insertImpliedProducts(working, followAnswer ? &fromAnswer : nullptr);
+    WorkingText text(implied, kFunctionNames, followAnswer ? &fromAnswer : nullptr);
     Level whole(text, depth);
 
     // Every result is in normal form, also one that only lost its signs ("--5.0" gives 5).
@@ -742,7 +780,11 @@ void Evaluation::foldRun(Level& level, Node first, Node last)
     for (Node node = first; node != after; node = text.next(node)) {
         run += text.at(node);
     }
-    const std::string folded = foldedRun(run, text.previous(first) == level.lo);
+    const bool leading = text.previous(first) == level.lo;
+    const std::string folded = foldedRun(run, leading);
+    if (leading && folded.empty()) {
+        level.endsKnown = false; // blanks after the removed signs now lead the text: "--\t-2"
+    }
     Node node = first;
     for (const char c : folded) {
         text.set(node, c);
@@ -833,7 +875,9 @@ bool Evaluation::reduceGroup(Level& level)
 }
 
 // The inner text of a group evaluated as the text of its own: reduced where it stands when
-// preparing it again would not change it, otherwise copied out and prepared.
+// preparing it again would not change it, otherwise copied out and prepared. Preparing changes
+// nothing in what preparation already made: only characters of an answer inserted as it came,
+// and a "-(" that folding left, are prepared otherwise.
 std::string Evaluation::evaluateInner(Level& level, std::int32_t group, bool argument)
 {
     WorkingText& text = level.text;
@@ -846,7 +890,7 @@ std::string Evaluation::evaluateInner(Level& level, std::int32_t group, bool arg
     if (text.length() > kMaxTextLength && text.longerThan(open, close, kMaxTextLength)) {
         fail();
     }
-    if (!text.childrenInPlace() || text.minusBeforeOpenBetween(open, close)) {
+    if (text.answerBetween(open, close) || text.minusBeforeOpenBetween(open, close)) {
         return evaluate(text.text(open, close), depth);
     }
     Level inner(text, group, depth);

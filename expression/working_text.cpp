@@ -3,27 +3,36 @@
 #include "app/math_error.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
+#include <stdexcept>
 
 namespace vq {
 namespace {
 
 using Node = WorkingText::Node;
 
-bool mayStandInNumber(char c)
-{
-    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
-}
+enum CharacterClass : unsigned char { Number, Open, Close, Caret, Star, Slash, Junk };
 
-// Nodes of the non-overlapping occurrences of a pattern, node n being text[n - 1].
-std::vector<Node> occurrences(std::string_view text, std::string_view pattern)
-{
-    std::vector<Node> found;
-    for (std::size_t at = text.find(pattern); at != std::string_view::npos;
-         at = text.find(pattern, at + pattern.size())) {
-        found.push_back(static_cast<Node>(at + 1));
+// What each character is to the lists: one table look-up per character.
+constexpr std::array<CharacterClass, 256> kClasses = [] {
+    std::array<CharacterClass, 256> classes{};
+    classes.fill(Junk); // cannot stand in a number
+    for (const char c : std::string_view("0123456789.+-eE")) {
+        classes[static_cast<unsigned char>(c)] = Number;
     }
-    return found;
+    classes['('] = Open;
+    classes[')'] = Close;
+    classes['^'] = Caret;
+    classes['*'] = Star;
+    classes['/'] = Slash;
+    return classes;
+}();
+
+CharacterClass classOf(char c)
+{
+    return kClasses[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -35,10 +44,9 @@ std::int32_t WorkingText::Positions::after(Node node) const
 }
 
 WorkingText::WorkingText(std::string_view text, std::span<const std::string_view> names,
-                         bool childrenInPlace)
+                         const std::vector<bool>* fromAnswer)
     : m_tail(static_cast<Node>(text.size()) + 1)
     , m_length(text.size())
-    , m_childrenInPlace(childrenInPlace)
 {
     const auto nodes = static_cast<std::size_t>(m_tail) + 1;
     m_chars.resize(nodes, '\0');
@@ -49,31 +57,82 @@ WorkingText::WorkingText(std::string_view text, std::span<const std::string_view
     m_next.back() = m_tail;
     m_previous.front() = 0;
 
-    m_mods.m_nodes = occurrences(text, "mod");
-    for (const std::string_view name : names) {
-        m_names.emplace_back().m_nodes = occurrences(text, name);
+    // Sized first: growing the lists as they fill would copy and touch them twice over.
+    std::array<std::size_t, Junk + 1> counts{};
+    for (const char c : text) {
+        ++counts[classOf(c)];
     }
+    m_opens.m_nodes.reserve(counts[Open]);
+    m_groups.reserve(counts[Open]);
+    m_carets.m_nodes.reserve(counts[Caret]);
+    m_stars.m_nodes.reserve(counts[Star]);
+    m_slashes.m_nodes.reserve(counts[Slash]);
+    m_junk.m_nodes.reserve(text.size() - counts[Number]);
+
+    // "mod" and the names, each found where it stands and not inside an occurrence of itself;
+    // only the patterns that begin with a character are tried there.
+    if (names.size() > kMaxNames) {
+        throw std::length_error("WorkingText: too many names");
+    }
+    constexpr std::size_t kMaxPatterns = kMaxNames + 1;
+    std::array<std::string_view, kMaxPatterns> patterns{"mod"};
+    std::array<Positions*, kMaxPatterns> lists{&m_mods};
+    const std::size_t patternCount = names.size() + 1;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        patterns[k + 1] = names[k];
+        lists[k + 1] = &m_names[k];
+    }
+    std::array<std::uint8_t, kMaxPatterns> byFirst{}; // pattern indices sorted by first letter
+    std::iota(byFirst.begin(), byFirst.begin() + patternCount, 0);
+    std::stable_sort(byFirst.begin(), byFirst.begin() + patternCount,
+                     [&](std::size_t a, std::size_t b) {
+                         return static_cast<unsigned char>(patterns[a].front()) <
+                                static_cast<unsigned char>(patterns[b].front());
+                     });
+    std::array<std::uint8_t, 256> firstFrom{};
+    std::array<std::uint8_t, 256> firstTo{};
+    for (std::size_t j = 0; j < patternCount; ++j) {
+        const auto first = static_cast<unsigned char>(patterns[byFirst[j]].front());
+        if (firstTo[first] == 0) {
+            firstFrom[first] = static_cast<std::uint8_t>(j);
+        }
+        firstTo[first] = static_cast<std::uint8_t>(j + 1);
+    }
+    std::array<std::size_t, kMaxPatterns> freeFrom{};
+
     std::vector<std::int32_t> unclosed;
-    std::size_t modsBefore = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto node = static_cast<Node>(i + 1);
         m_chars[i + 1] = c;
-        while (modsBefore < m_mods.m_nodes.size() && m_mods.m_nodes[modsBefore] < node) {
-            ++modsBefore;
+        if (fromAnswer != nullptr && (*fromAnswer)[i]) {
+            m_answer.m_nodes.push_back(node);
         }
-        if (c == '(') {
+        const auto byte = static_cast<unsigned char>(c);
+        for (std::size_t j = firstFrom[byte]; j < firstTo[byte]; ++j) {
+            const std::size_t k = byFirst[j];
+            if (i >= freeFrom[k] && text.compare(i, patterns[k].size(), patterns[k]) == 0) {
+                lists[k]->m_nodes.push_back(node);
+                freeFrom[k] = i + patterns[k].size();
+            }
+        }
+        switch (classOf(c)) {
+        case Number:
+            continue;
+        case Open: {
             Group group;
             group.open = node;
             group.junk = m_junk.size() + 1; // the "(" itself is the next junk entry
             group.carets = m_carets.size();
             group.stars = m_stars.size();
             group.slashes = m_slashes.size();
-            group.mods = static_cast<std::int32_t>(modsBefore);
+            group.mods = m_mods.size();
             unclosed.push_back(static_cast<std::int32_t>(m_groups.size()));
             m_groups.push_back(group);
             m_opens.m_nodes.push_back(node);
-        } else if (c == ')') {
+            break;
+        }
+        case Close: {
             if (unclosed.empty()) {
                 throw MathError(MathFault::InvalidArgument);
             }
@@ -81,27 +140,24 @@ WorkingText::WorkingText(std::string_view text, std::span<const std::string_view
             unclosed.pop_back();
             group.close = node;
             group.caretsEnd = m_carets.size();
-        } else if (c == '^') {
+            break;
+        }
+        case Caret:
             m_carets.m_nodes.push_back(node);
-        } else if (c == '*') {
+            break;
+        case Star:
             m_stars.m_nodes.push_back(node);
-        } else if (c == '/') {
+            break;
+        case Slash:
             m_slashes.m_nodes.push_back(node);
+            break;
+        case Junk:
+            break;
         }
-        if (!mayStandInNumber(c)) {
-            m_junk.m_nodes.push_back(node);
-        }
+        m_junk.m_nodes.push_back(node);
     }
     if (!unclosed.empty()) {
         throw MathError(MathFault::InvalidArgument);
-    }
-    for (Positions* list : {&m_opens, &m_junk, &m_carets, &m_stars, &m_slashes, &m_mods}) {
-        list->m_forward.resize(list->m_nodes.size());
-        std::iota(list->m_forward.begin(), list->m_forward.end(), 0);
-    }
-    for (Positions& list : m_names) {
-        list.m_forward.resize(list.m_nodes.size());
-        std::iota(list.m_forward.begin(), list.m_forward.end(), 0);
     }
 }
 
@@ -158,6 +214,16 @@ std::int32_t WorkingText::groupOf(Node open) const
     const auto& opens = m_opens.m_nodes;
     return static_cast<std::int32_t>(std::lower_bound(opens.begin(), opens.end(), open) -
                                      opens.begin());
+}
+
+bool WorkingText::answerBetween(Node from, Node to)
+{
+    if (m_answer.size() == 0) {
+        return false;
+    }
+    const std::int32_t found = m_answer.firstFrom(
+        m_answer.after(from), [this](std::int32_t i) { return alive(m_answer[i]); });
+    return found < m_answer.size() && m_answer[found] < to;
 }
 
 bool WorkingText::minusBeforeOpenBetween(Node from, Node to)

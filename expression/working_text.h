@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <span>
@@ -42,8 +43,8 @@ public:
     private:
         friend class WorkingText;
         std::vector<Node> m_nodes;
-        // Per entry its own index while it may count, otherwise an index closer to the next
-        // (previous) entry that may count; compressed as walks pass.
+        // Per entry 0 while it may count, otherwise how far on (back) an entry that may count
+        // lies at the least; shortened as walks pass. Made when first walked.
         std::vector<std::int32_t> m_forward;
         std::vector<std::int32_t> m_backward;
     };
@@ -62,10 +63,13 @@ public:
         bool skippable = false; // holds a plain number and is followed by "^"
     };
 
-    // text must have balanced parentheses. names are the function names to list, each with its
-    // "(". childrenInPlace: an inner text may be reduced here without being prepared again.
+    static constexpr std::size_t kMaxNames = 15;
+
+    // text must have balanced parentheses. names are the function names to list (at most
+    // kMaxNames), each with its "(". fromAnswer, when given, marks per character of text those
+    // of a previous answer inserted as it came.
     WorkingText(std::string_view text, std::span<const std::string_view> names,
-                bool childrenInPlace);
+                const std::vector<bool>* fromAnswer);
 
     // The ends of the chain: no characters of their own.
     Node head() const { return 0; }
@@ -76,7 +80,6 @@ public:
     Node previous(Node node) const { return m_previous[static_cast<std::size_t>(node)]; }
     bool alive(Node node) const { return m_next[static_cast<std::size_t>(node)] != kRemoved; }
     std::size_t length() const { return m_length; }
-    bool childrenInPlace() const { return m_childrenInPlace; }
 
     // The characters strictly between two nodes of the chain.
     std::string text(Node from, Node to) const;
@@ -97,6 +100,9 @@ public:
     Group& group(std::int32_t index) { return m_groups[static_cast<std::size_t>(index)]; }
     std::int32_t groupOf(Node open) const;
 
+    // Whether a character of an inserted answer is still there between two nodes.
+    bool answerBetween(Node from, Node to);
+
     // A "(" that a folded run of signs left directly after a "-". Preparing an inner text turns
     // such a "-(" into "-1*(" or wraps it, so an inner text holding one is prepared again.
     void markMinusBefore(Node open) { m_minusBeforeOpen.insert(open); }
@@ -114,14 +120,14 @@ private:
     std::vector<Node> m_free; // removed nodes of written numbers, for reuse
     Node m_tail = 0;
     std::size_t m_length = 0;
-    bool m_childrenInPlace = false;
     Positions m_opens;
     Positions m_junk;
     Positions m_carets;
     Positions m_stars;
     Positions m_slashes;
     Positions m_mods;
-    std::vector<Positions> m_names;
+    Positions m_answer;
+    std::array<Positions, kMaxNames> m_names;
     std::vector<Group> m_groups;
     std::set<Node> m_minusBeforeOpen;
 };
@@ -130,20 +136,23 @@ template <class Counts>
 std::int32_t WorkingText::Positions::firstFrom(std::int32_t index, Counts counts)
 {
     const std::int32_t end = size();
+    if (m_forward.size() != m_nodes.size()) {
+        m_forward.resize(m_nodes.size());
+    }
     while (true) {
         std::int32_t found = index;
-        while (found < end && m_forward[static_cast<std::size_t>(found)] != found) {
-            found = m_forward[static_cast<std::size_t>(found)];
+        while (found < end && m_forward[static_cast<std::size_t>(found)] != 0) {
+            found += m_forward[static_cast<std::size_t>(found)];
         }
-        while (index < end && index != found) {
-            const std::int32_t following = m_forward[static_cast<std::size_t>(index)];
-            m_forward[static_cast<std::size_t>(index)] = found;
+        while (index < found) {
+            const std::int32_t following = index + m_forward[static_cast<std::size_t>(index)];
+            m_forward[static_cast<std::size_t>(index)] = found - index;
             index = following;
         }
         if (found == end || counts(found)) {
             return found;
         }
-        m_forward[static_cast<std::size_t>(found)] = found + 1;
+        m_forward[static_cast<std::size_t>(found)] = 1;
         index = found + 1;
     }
 }
@@ -151,26 +160,23 @@ std::int32_t WorkingText::Positions::firstFrom(std::int32_t index, Counts counts
 template <class Counts>
 std::int32_t WorkingText::Positions::lastUpTo(std::int32_t index, Counts counts)
 {
-    if (m_backward.size() != m_nodes.size()) { // most lists are only walked forward
+    if (m_backward.size() != m_nodes.size()) {
         m_backward.resize(m_nodes.size());
-        for (std::size_t i = 0; i < m_backward.size(); ++i) {
-            m_backward[i] = static_cast<std::int32_t>(i);
-        }
     }
     while (true) {
         std::int32_t found = index;
-        while (found >= 0 && m_backward[static_cast<std::size_t>(found)] != found) {
-            found = m_backward[static_cast<std::size_t>(found)];
+        while (found >= 0 && m_backward[static_cast<std::size_t>(found)] != 0) {
+            found -= m_backward[static_cast<std::size_t>(found)];
         }
-        while (index >= 0 && index != found) {
-            const std::int32_t preceding = m_backward[static_cast<std::size_t>(index)];
-            m_backward[static_cast<std::size_t>(index)] = found;
+        while (index > found) {
+            const std::int32_t preceding = index - m_backward[static_cast<std::size_t>(index)];
+            m_backward[static_cast<std::size_t>(index)] = index - found;
             index = preceding;
         }
         if (found < 0 || counts(found)) {
             return found;
         }
-        m_backward[static_cast<std::size_t>(found)] = found - 1;
+        m_backward[static_cast<std::size_t>(found)] = 1;
         index = found - 1;
     }
 }

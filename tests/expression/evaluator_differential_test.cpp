@@ -95,8 +95,8 @@ TEST(EvaluatorAgainstReference, AgreesOnTheQuirks)
         "7mod3mod2", "7mod(3)", "atan(1)", "asin(1)", "sqr(sqr(16))+sqr(9)", "sin(cos(tan(45)))",
         "abs(sin(-30))sin(30)", "2(3)(4)", "(2)3", "1/3*3", "sqr(2)^2",
         // Blanks, stray bytes and unbalanced parentheses.
-        "\t5", "5\t", "(\t5)", "1\t+1", "1,000+1", ")(", "(()", "((1)", "1)+(2", "()", "(5>)",
-        "5>abc", "pi>roundto(4", "1/3>roundto(2)>frac"};
+        "\t5", "5\t", "(\t5)", "1\t+1", "--\t-2pi", "--\t5", "(--\t5)", "1,000+1", ")(", "(()",
+        "((1)", "1)+(2", "()", "(5>)", "5>abc", "pi>roundto(4", "1/3>roundto(2)>frac"};
     for (const std::string_view expression : expressions) {
         for (const std::string_view previousAnswer : {"", "-5", "1E+21", "Error"}) {
             for (const AngleUnit unit : kUnits) {
