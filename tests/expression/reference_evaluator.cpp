@@ -17,7 +17,8 @@
 
 // The evaluator and its operand scanner as they were written first: every reduction searches and
 // rewrites the whole working text. Kept unchanged as the reference that the shipped evaluator is
-// held against; only the namespaces differ, and the scanner is spelt scanOperand here.
+// held against; only the namespaces differ, the scanner is spelt scanOperand here, and the
+// fraction search, which both share, is not copied.
 namespace vq::reference {
 namespace {
 
@@ -32,7 +33,6 @@ constexpr int kMaxNesting = 200;
 constexpr int kMaxRecursion = 512;
 // Keeps positions inside 32 bits and memory bounded when "ans" stands for a long text.
 constexpr std::size_t kMaxTextLength = std::size_t{1} << 22;
-constexpr std::int32_t kFractionBudget = 1'000'000;
 
 enum class Function { Log, Ln, Exp, Sin, Asn, Cos, Acs, Tan, Atn, Sqr, Int, Abs };
 
