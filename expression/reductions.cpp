@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // EvaluateExpression: preparation of the text, then reductions, each of which computes one thing
@@ -133,9 +134,15 @@ std::string lowerWithoutSpaces(std::string_view expression)
 // Length of "pi", "ans" or a function name with its "(" at position i; 0 when none starts there.
 std::size_t nameLengthAt(std::string_view text, std::size_t i)
 {
-    // No two names share their first two letters, so the first letter rules out most of them;
-    // this runs for every character of the text.
-    if (std::string_view("palescti").find(text[i]) == npos) {
+    // Every name begins with one of these letters; this runs for every character of the text.
+    static constexpr std::array<bool, 256> kFirstLetters = [] {
+        std::array<bool, 256> first{};
+        for (const char c : std::string_view("palescti")) {
+            first[static_cast<unsigned char>(c)] = true;
+        }
+        return first;
+    }();
+    if (!kFirstLetters[static_cast<unsigned char>(text[i])]) {
         return 0;
     }
     const std::string_view rest = text.substr(i);
@@ -199,16 +206,15 @@ std::string replaceConstants(std::string_view text, std::optional<std::string_vi
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::string_view rest = text.substr(i);
         const std::size_t before = out.size();
         bool answer = false;
         if (text[i] != 'p' && text[i] != 'a') {
             out += text[i];
             ++i;
-        } else if (rest.starts_with("pi")) {
+        } else if (text.substr(i).starts_with("pi")) {
             out += piText();
             i += 2;
-        } else if (previousAnswer && rest.starts_with("ans")) {
+        } else if (previousAnswer && text.substr(i).starts_with("ans")) {
             if (previousAnswer->empty()) {
                 out += '0';
             } else {
@@ -627,6 +633,9 @@ private:
 
     std::string_view m_previousAnswer;
     AngleUnit m_unit;
+    // Results of inner texts copied out and prepared, by depth and text: below the top level an
+    // evaluation depends on nothing else.
+    std::unordered_map<std::string, std::string> m_preparedAgain;
 };
 
 std::string Evaluation::evaluate(std::string_view expression, int depth)
@@ -891,7 +900,13 @@ std::string Evaluation::evaluateInner(Level& level, std::int32_t group, bool arg
         fail();
     }
     if (text.answerBetween(open, close) || text.minusBeforeOpenBetween(open, close)) {
-        return evaluate(text.text(open, close), depth);
+        // An answer inserted for every "ans" gives the same inner text again and again.
+        std::string key = std::to_string(depth) + ':' + text.text(open, close);
+        if (const auto known = m_preparedAgain.find(key); known != m_preparedAgain.end()) {
+            return known->second;
+        }
+        std::string result = evaluate(std::string_view(key).substr(key.find(':') + 1), depth);
+        return m_preparedAgain.emplace(std::move(key), std::move(result)).first->second;
     }
     Level inner(text, group, depth);
     // A group is only evaluated once no name is left around it.
