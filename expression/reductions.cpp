@@ -85,6 +85,18 @@ double readPlain(std::string_view text)
     return *value;
 }
 
+// A math failure given back as no value. The reductions report failure by returning, not by
+// throwing: a failure deep inside nested groups would otherwise unwind every level, which costs
+// more than all the rest of a failing evaluation.
+template <class Compute> std::optional<double> computed(Compute compute)
+{
+    try {
+        return compute();
+    } catch (const MathError&) {
+        return std::nullopt;
+    }
+}
+
 std::string writeNumber(double value)
 {
     std::optional<std::string> text = numberToText(value);
@@ -119,15 +131,37 @@ char lastIgnoring(std::string_view text, char ignored)
     return at == npos ? '\0' : text[at];
 }
 
+// A table per character; the preparation runs once per character of every text.
+template <class Rule> constexpr std::array<char, 256> characterTable(Rule rule)
+{
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<std::size_t>(c)] = rule(static_cast<char>(c));
+    }
+    return table;
+}
+
+constexpr std::array<char, 256> kLower = characterTable(
+    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+// Ends a value, so that a name after it multiplies: 2pi, 3!sin(30).
+constexpr std::array<char, 256> kEndsValue = characterTable([](char c) -> char {
+    return (c >= '0' && c <= '9') || c == '.' || c == ')' || c == '!' || c == '%';
+});
+
+std::size_t character(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
 std::string lowerWithoutSpaces(std::string_view expression)
 {
-    std::string text;
-    text.reserve(expression.size());
+    std::string text(expression.size(), '\0');
+    std::size_t length = 0;
     for (const char c : expression) {
-        if (c != ' ') {
-            text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        text[length] = kLower[character(c)];
+        length += c != ' ' ? 1 : 0;
     }
+    text.resize(length);
     return text;
 }
 
@@ -163,31 +197,33 @@ std::size_t nameLengthAt(std::string_view text, std::size_t i)
 // 2pi, pi2, 2sin(30) and sin(30)sin(30) multiply as they read, instead of joining digits.
 std::string insertNameProducts(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
+    // Each character gives at most itself and a "*" before it.
+    std::string out(2 * text.size(), '\0');
+    std::size_t length = 0;
     bool afterValue = false;    // the previous item ends a value
     bool afterConstant = false; // the previous item is a whole "pi" or "ans"
     for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t length = nameLengthAt(text, i); length > 0) {
-            const std::string_view name = text.substr(i, length);
+        if (const std::size_t nameLength = nameLengthAt(text, i); nameLength > 0) {
+            const std::string_view name = text.substr(i, nameLength);
             if (afterValue) {
-                out += '*';
+                out[length++] = '*';
             }
-            out += name;
+            length += name.copy(out.data() + length, nameLength);
             afterConstant = name == "pi" || name == "ans";
             afterValue = afterConstant;
-            i += length;
+            i += nameLength;
             continue;
         }
         const char c = text[i];
         if (afterConstant && (isDigit(c) || c == '.')) {
-            out += '*';
+            out[length++] = '*';
         }
-        out += c;
-        afterValue = isDigit(c) || c == '.' || c == ')' || c == '!' || c == '%';
+        out[length++] = c;
+        afterValue = kEndsValue[character(c)] != 0;
         afterConstant = false;
         ++i;
     }
+    out.resize(length);
     return out;
 }
 
@@ -199,18 +235,21 @@ bool preparesToItself(std::string_view answer)
 }
 
 // Without a previous answer "ans" stays as it is. fromAnswer, when given, tells per character of
-// the result whether it is one of the previous answer's.
+// the result whether it is one of the previous answer's (1) or not (0).
 std::string replaceConstants(std::string_view text, std::optional<std::string_view> previousAnswer,
-                             std::vector<bool>* fromAnswer)
+                             std::vector<char>* fromAnswer)
 {
     std::string out;
     out.reserve(text.size());
+    std::vector<std::size_t> answerStarts;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t before = out.size();
-        bool answer = false;
         if (text[i] != 'p' && text[i] != 'a') {
-            out += text[i];
-            ++i;
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != 'p' && text[end] != 'a') {
+                ++end;
+            }
+            out.append(text, i, end - i);
+            i = end;
         } else if (text.substr(i).starts_with("pi")) {
             out += piText();
             i += 2;
@@ -219,9 +258,9 @@ std::string replaceConstants(std::string_view text, std::optional<std::string_vi
                 out += '0';
             } else {
                 out += '(';
+                answerStarts.push_back(out.size());
                 out += *previousAnswer;
                 out += ')';
-                answer = true;
             }
             i += 3;
         } else {
@@ -231,12 +270,12 @@ std::string replaceConstants(std::string_view text, std::optional<std::string_vi
         if (out.size() > kMaxTextLength) {
             fail();
         }
-        if (fromAnswer != nullptr) {
-            fromAnswer->resize(out.size(), false);
-            if (answer) {
-                std::fill(fromAnswer->begin() + static_cast<std::ptrdiff_t>(before) + 1,
-                          fromAnswer->end() - 1, true);
-            }
+    }
+    if (fromAnswer != nullptr) {
+        fromAnswer->assign(out.size(), 0);
+        for (const std::size_t start : answerStarts) {
+            std::fill_n(fromAnswer->begin() + static_cast<std::ptrdiff_t>(start),
+                        previousAnswer->size(), 1);
         }
     }
     return out;
@@ -289,21 +328,34 @@ std::vector<std::size_t> matchingCloses(std::string_view text)
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
 // whole, so 2^-(1+1) is 2^(-1*(1+1)). marks, when given, are carried over to the characters kept
 // and are false for those inserted.
-std::string insertImpliedProducts(std::string_view text, std::vector<bool>* marks)
+std::string insertImpliedProducts(std::string_view text, std::vector<char>* marks)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    std::vector<bool> kept;
+    std::vector<char> kept;
     const auto insert = [&](std::string_view inserted) {
         out += inserted;
         if (marks != nullptr) {
-            kept.resize(out.size(), false);
+            kept.resize(out.size(), 0);
         }
     };
     std::vector<std::uint32_t> wrapCloses; // per ")" of text: the wrapped groups it ends
     std::vector<std::size_t> closes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (c != '(' && c != ')') { // copied as they stand, up to the next parenthesis
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '(' && text[end] != ')') {
+                ++end;
+            }
+            out.append(text, i, end - i);
+            if (marks != nullptr) {
+                kept.insert(kept.end(), marks->begin() + static_cast<std::ptrdiff_t>(i),
+                            marks->begin() + static_cast<std::ptrdiff_t>(end));
+            }
+            i = end - 1;
+            continue;
+        }
         if (c == '(' && !out.empty()) {
             const char before = out.back();
             const char beforeSign = out.size() >= 2 ? out[out.size() - 2] : '\0';
@@ -416,32 +468,45 @@ template <class Characters> std::optional<double> readNumber(Characters characte
 
 enum class MarkOrder { PercentFirst, FactorialFirst };
 
-double operandValue(std::string_view operand, const OperandScan& scan, std::string_view stripped,
-                    MarkOrder order)
+std::optional<double> operandValue(std::string_view operand, const OperandScan& scan,
+                                   std::string_view stripped, MarkOrder order)
 {
-    double value = readPlain(without(operand, stripped));
-    if (order == MarkOrder::PercentFirst && scan.percent) {
-        value /= 100;
+    std::optional<double> value = plainValue(without(operand, stripped));
+    if (value && order == MarkOrder::PercentFirst && scan.percent) {
+        *value /= 100;
     }
-    if (scan.factorial) {
-        value = MoreMath::Factorial(value);
+    if (value && scan.factorial) {
+        value = computed([&] { return MoreMath::Factorial(*value); });
     }
-    if (order == MarkOrder::FactorialFirst && scan.percent) {
-        value /= 100;
+    if (value && order == MarkOrder::FactorialFirst && scan.percent) {
+        *value /= 100;
     }
     return value;
 }
 
-// No operator is left; however many marks stand, each applies once, factorial first.
-std::string applyTrailingMarks(std::string working)
+// No operator is left; however many marks stand, each applies once, factorial first. No text
+// when that fails.
+std::optional<std::string> applyTrailingMarks(std::string working)
 {
     const bool percent = lastIgnoring(working, '!') == '%';
     const bool factorial = lastIgnoring(working, '%') == '!';
     if (factorial) {
-        working = writeNumber(MoreMath::Factorial(readPlain(without(working, "%!"))));
+        const std::optional<double> value = plainValue(without(working, "%!"));
+        const std::optional<double> product =
+            value ? computed([&] { return MoreMath::Factorial(*value); }) : std::nullopt;
+        std::optional<std::string> text = product ? numberToText(*product) : std::nullopt;
+        if (!text) {
+            return std::nullopt;
+        }
+        working = std::move(*text);
     }
     if (percent) {
-        working = writeNumber(readPlain(without(working, "%!")) / 100);
+        const std::optional<double> value = plainValue(without(working, "%!"));
+        std::optional<std::string> text = value ? numberToText(*value / 100) : std::nullopt;
+        if (!text) {
+            return std::nullopt;
+        }
+        working = std::move(*text);
     }
     return working;
 }
@@ -555,8 +620,9 @@ public:
         , m_unit(unit)
     {}
 
-    // The result text, "Syntax error" for unbalanced parentheses; other failures throw.
-    std::string evaluate(std::string_view expression, int depth);
+    // The result text, "Syntax error" for unbalanced parentheses; none for any other failure
+    // (memory running out still throws).
+    std::optional<std::string> evaluate(std::string_view expression, int depth);
 
 private:
     // One evaluation's working text: the nodes strictly between lo and hi of a chain, the whole
@@ -613,19 +679,22 @@ private:
         Node sumsAfter = 0; // no "+" or "-" up to here is a candidate of the sum step
     };
 
-    std::string reduce(Level& level);
+    // What a step of the reductions did: found nothing to do, reduced something, or failed.
+    enum class Step { None, Reduced, Failed };
+
+    std::optional<std::string> reduce(Level& level);
     std::optional<double> levelValue(Level& level);
     void foldAllSigns(Level& level);
     void foldUnfoldedSigns(Level& level);
     void foldRun(Level& level, Node first, Node last);
-    bool reduceFunction(Level& level);
-    bool reduceGroup(Level& level);
-    bool reducePower(Level& level);
-    bool reduceProduct(Level& level);
-    bool reduceSum(Level& level);
-    std::string evaluateInner(Level& level, std::int32_t group, bool argument);
-    Operands takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
-                          std::string_view stripped, MarkOrder order);
+    Step reduceFunction(Level& level);
+    Step reduceGroup(Level& level);
+    Step reducePower(Level& level);
+    Step reduceProduct(Level& level);
+    Step reduceSum(Level& level);
+    std::optional<std::string> evaluateInner(Level& level, std::int32_t group, bool argument);
+    std::optional<Operands> takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
+                                         std::string_view stripped, MarkOrder order);
     Node replace(Level& level, Node first, Node last, const std::string& number);
     double apply(Function function, double x) const;
     double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
@@ -638,57 +707,72 @@ private:
     std::unordered_map<std::string, std::string> m_preparedAgain;
 };
 
-std::string Evaluation::evaluate(std::string_view expression, int depth)
+std::optional<std::string> Evaluation::evaluate(std::string_view expression, int depth)
 {
     if (depth > kMaxRecursion || expression.size() > kMaxTextLength) {
-        fail();
+        return std::nullopt;
     }
     // Inner texts come from a text whose "ans" were all replaced, so an "ans" there came with the
     // answer itself; replacing it again would insert the answer without end. An answer inserted
     // as it came may read otherwise once prepared again, so its characters are followed.
     const bool followAnswer = depth == 0 && !preparesToItself(m_previousAnswer);
-    std::vector<bool> fromAnswer;
-    const std::string prepared = replaceConstants(
-        insertNameProducts(lowerWithoutSpaces(expression)),
-        depth == 0 ? std::optional<std::string_view>(m_previousAnswer) : std::nullopt,
-        followAnswer ? &fromAnswer : nullptr);
-    std::string working = prepared.substr(0, prepared.find('>'));
-    if (!balanceParentheses(working, depth == 0)) {
-        return std::string(kSyntaxError);
+    std::vector<char> fromAnswer;
+    std::string prepared;
+    std::optional<WorkingText> text;
+    try {
+        prepared = replaceConstants(insertNameProducts(lowerWithoutSpaces(expression)),
+                                    depth == 0 ? std::optional<std::string_view>(m_previousAnswer)
+                                               : std::nullopt,
+                                    followAnswer ? &fromAnswer : nullptr);
+        std::string working = prepared.substr(0, prepared.find('>'));
+        if (!balanceParentheses(working, depth == 0)) {
+            return std::string(kSyntaxError);
+        }
+        if (followAnswer) {
+            fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
+            fromAnswer.resize(working.size(), 0);                               // ")" appended
+        }
+        const std::string implied =
+            insertImpliedProducts(working, followAnswer ? &fromAnswer : nullptr);
+        text.emplace(implied, kFunctionNames, followAnswer ? &fromAnswer : nullptr);
+    } catch (const MathError&) {
+        return std::nullopt;
     }
-    if (followAnswer) {
-        fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
-        fromAnswer.resize(working.size(), false);                           // the ")" appended
-    }
-    const std::string implied =
-        insertImpliedProducts(working, followAnswer ? &fromAnswer : nullptr);
-    WorkingText text(implied, kFunctionNames, followAnswer ? &fromAnswer : nullptr);
-    Level whole(text, depth);
+    Level whole(*text, depth);
 
     // Every result is in normal form, also one that only lost its signs ("--5.0" gives 5).
-    std::string result = writeNumber(readPlain(reduce(whole)));
-    if (const std::size_t at = prepared.find(">roundto("); at != npos) {
-        const std::size_t from = at + std::string_view(">roundto(").size();
-        const std::string_view placesText =
-            std::string_view(prepared).substr(from, prepared.find(')', from) - from);
-        const std::optional<std::int32_t> places = toInt32(readPlain(placesText));
-        if (!places) {
-            throw MathError(MathFault::Overflow);
-        }
-        result = writeNumber(RoundToPlaces(readPlain(result), *places));
+    const std::optional<std::string> reduced = reduce(whole);
+    const std::optional<double> value = reduced ? plainValue(*reduced) : std::nullopt;
+    std::optional<std::string> result = value ? numberToText(*value) : std::nullopt;
+    if (!result || prepared.find('>') == npos) {
+        return result;
     }
-    if (prepared.find(">frac") != npos) {
-        result = GetFractionStr(readPlain(result));
+    try {
+        if (const std::size_t at = prepared.find(">roundto("); at != npos) {
+            const std::size_t from = at + std::string_view(">roundto(").size();
+            const std::string_view placesText =
+                std::string_view(prepared).substr(from, prepared.find(')', from) - from);
+            const std::optional<std::int32_t> places = toInt32(readPlain(placesText));
+            if (!places) {
+                return std::nullopt;
+            }
+            result = writeNumber(RoundToPlaces(readPlain(*result), *places));
+        }
+        if (prepared.find(">frac") != npos) {
+            result = GetFractionStr(readPlain(*result));
+        }
+    } catch (const MathError&) {
+        return std::nullopt;
     }
     return result;
 }
 
-// Gives the level's final text.
-std::string Evaluation::reduce(Level& level)
+// Gives the level's final text; none when the evaluation fails.
+std::optional<std::string> Evaluation::reduce(Level& level)
 {
     while (true) {
         if (const std::optional<double> value = levelValue(level)) {
-            return writeNumber(*value);
+            return numberToText(*value);
         }
         if (level.fresh) {
             foldAllSigns(level);
@@ -696,13 +780,20 @@ std::string Evaluation::reduce(Level& level)
         } else {
             foldUnfoldedSigns(level);
         }
-        if (reduceFunction(level) || reduceGroup(level)) {
-            continue;
+        Step step = reduceFunction(level);
+        for (const auto next : {&Evaluation::reduceGroup, &Evaluation::reducePower,
+                                &Evaluation::reduceProduct, &Evaluation::reduceSum}) {
+            if (step != Step::None) {
+                break;
+            }
+            step = (this->*next)(level);
         }
-        if (reducePower(level) || reduceProduct(level) || reduceSum(level)) {
-            continue;
+        if (step == Step::Failed) {
+            return std::nullopt;
         }
-        return applyTrailingMarks(level.text.text(level.lo, level.hi));
+        if (step == Step::None) {
+            return applyTrailingMarks(level.text.text(level.lo, level.hi));
+        }
     }
 }
 
@@ -807,23 +898,26 @@ void Evaluation::foldRun(Level& level, Node first, Node last)
     }
 }
 
-bool Evaluation::reduceFunction(Level& level)
+Evaluation::Step Evaluation::reduceFunction(Level& level)
 {
     if (!level.mayHoldNames) {
-        return false;
+        return Step::None;
     }
     WorkingText& text = level.text;
     if (!level.namesKnown) {
         level.namesKnown = true;
         for (std::size_t k = 0; k < kFunctionNames.size(); ++k) {
-            WorkingText::Positions& names = text.names(k);
-            level.namesFrom[k] = names.after(level.lo);
-            level.namesTo[k] =
-                level.hi == text.tail() ? names.size() - 1 : names.after(level.hi) - 1;
+            if (const WorkingText::Positions* names = text.names(k)) {
+                level.namesFrom[k] = names->after(level.lo);
+                level.namesTo[k] = names->after(level.hi) - 1;
+            }
         }
     }
     for (std::size_t k = 0; k < kFunctionNames.size(); ++k) {
-        WorkingText::Positions& names = text.names(k);
+        if (text.names(k) == nullptr) {
+            continue;
+        }
+        WorkingText::Positions& names = *text.names(k);
         const auto alive = [&](std::int32_t i) { return text.alive(names[i]); };
         Node at = 0;
         if (kFunctions[k] == Function::Sqr) { // the last one: sqr(sqr(16)) works from inside
@@ -843,16 +937,22 @@ bool Evaluation::reduceFunction(Level& level)
         const Node open = at + static_cast<Node>(kFunctionNames[k].size()) - 1;
         const std::int32_t group = text.groupOf(open);
         const Node close = text.group(group).close;
-        const std::string argument = evaluateInner(level, group, true);
-        const double value = apply(kFunctions[k], readPlain(argument));
-        replace(level, at, close, writeNumber(value));
-        return true;
+        const std::optional<std::string> argument = evaluateInner(level, group, true);
+        const std::optional<double> x = argument ? plainValue(*argument) : std::nullopt;
+        const std::optional<double> value =
+            x ? computed([&] { return apply(kFunctions[k], *x); }) : std::nullopt;
+        const std::optional<std::string> number = value ? numberToText(*value) : std::nullopt;
+        if (!number) {
+            return Step::Failed;
+        }
+        replace(level, at, close, *number);
+        return Step::Reduced;
     }
     level.mayHoldNames = false; // names are never written, so none will come
-    return false;
+    return Step::None;
 }
 
-bool Evaluation::reduceGroup(Level& level)
+Evaluation::Step Evaluation::reduceGroup(Level& level)
 {
     WorkingText& text = level.text;
     WorkingText::Positions& opens = text.opens();
@@ -862,7 +962,7 @@ bool Evaluation::reduceGroup(Level& level)
     for (std::int32_t i = level.opens;; ++i) {
         i = opens.firstFrom(i, waiting);
         if (i == opens.size() || opens[i] >= level.hi) {
-            return false;
+            return Step::None;
         }
         WorkingText::Group& group = text.group(i);
         if (const std::optional<double> value = plainBetween(text, group.open, group.close)) {
@@ -872,14 +972,14 @@ bool Evaluation::reduceGroup(Level& level)
                 continue;
             }
             replace(level, group.open, group.close, writeNumber(*value));
-            return true;
+            return Step::Reduced;
         }
-        const std::string result = evaluateInner(level, i, false);
-        if (!IsPlainNumber(result) || text.next(group.open) == group.close) {
-            fail();
+        const std::optional<std::string> result = evaluateInner(level, i, false);
+        if (!result || !IsPlainNumber(*result) || text.next(group.open) == group.close) {
+            return Step::Failed;
         }
-        replace(level, text.next(group.open), text.previous(group.close), result);
-        return true;
+        replace(level, text.next(group.open), text.previous(group.close), *result);
+        return Step::Reduced;
     }
 }
 
@@ -887,17 +987,16 @@ bool Evaluation::reduceGroup(Level& level)
 // preparing it again would not change it, otherwise copied out and prepared. Preparing changes
 // nothing in what preparation already made: only characters of an answer inserted as it came,
 // and a "-(" that folding left, are prepared otherwise.
-std::string Evaluation::evaluateInner(Level& level, std::int32_t group, bool argument)
+std::optional<std::string> Evaluation::evaluateInner(Level& level, std::int32_t group,
+                                                     bool argument)
 {
     WorkingText& text = level.text;
     const Node open = text.group(group).open;
     const Node close = text.group(group).close;
     const int depth = level.depth + 1;
-    if (depth > kMaxRecursion) {
-        fail();
-    }
-    if (text.length() > kMaxTextLength && text.longerThan(open, close, kMaxTextLength)) {
-        fail();
+    if (depth > kMaxRecursion ||
+        (text.length() > kMaxTextLength && text.longerThan(open, close, kMaxTextLength))) {
+        return std::nullopt;
     }
     if (text.answerBetween(open, close) || text.minusBeforeOpenBetween(open, close)) {
         // An answer inserted for every "ans" gives the same inner text again and again.
@@ -905,46 +1004,55 @@ std::string Evaluation::evaluateInner(Level& level, std::int32_t group, bool arg
         if (const auto known = m_preparedAgain.find(key); known != m_preparedAgain.end()) {
             return known->second;
         }
-        std::string result = evaluate(std::string_view(key).substr(key.find(':') + 1), depth);
-        return m_preparedAgain.emplace(std::move(key), std::move(result)).first->second;
+        std::optional<std::string> result =
+            evaluate(std::string_view(key).substr(key.find(':') + 1), depth);
+        if (result) {
+            m_preparedAgain.emplace(std::move(key), *result);
+        }
+        return result;
     }
     Level inner(text, group, depth);
     // A group is only evaluated once no name is left around it.
     inner.mayHoldNames = argument;
-    return writeNumber(readPlain(reduce(inner)));
+    const std::optional<std::string> reduced = reduce(inner);
+    const std::optional<double> value = reduced ? plainValue(*reduced) : std::nullopt;
+    return value ? numberToText(*value) : std::nullopt;
 }
 
-bool Evaluation::reducePower(Level& level)
+Evaluation::Step Evaluation::reducePower(Level& level)
 {
     WorkingText& text = level.text;
     WorkingText::Positions& carets = text.carets();
     const std::int32_t found =
         carets.lastUpTo(level.caretsEnd - 1, [&](std::int32_t i) { return text.alive(carets[i]); });
     if (found < 0 || carets[found] <= level.lo) {
-        return false;
+        return Step::None;
     }
     const Node at = carets[found]; // the last first: 2^3^2 is 2^9
-    const Operands operands = takeOperands(level, at, at, "%!()", MarkOrder::PercentFirst);
-    double power = 0;
-    if (operands.leftEnclosed) {
-        power = checked::power(operands.left, operands.right);
-    } else {
-        // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails.
-        power = checked::power(std::fabs(operands.left), operands.right);
-        if (IsNegative(operands.left)) {
-            power = -power;
+    const std::optional<Operands> operands =
+        takeOperands(level, at, at, "%!()", MarkOrder::PercentFirst);
+    // An operand that stops inside a group, as at the blank in "(\t5)^2", would leave a "("
+    // without its ")", and the next search for a group fails on it.
+    if (!operands || !operands->whole) {
+        return Step::Failed;
+    }
+    const std::optional<double> power = computed([&] {
+        if (operands->leftEnclosed) {
+            return checked::power(operands->left, operands->right);
         }
+        // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails.
+        const double magnitude = checked::power(std::fabs(operands->left), operands->right);
+        return IsNegative(operands->left) ? -magnitude : magnitude;
+    });
+    const std::optional<std::string> number = power ? numberToText(*power) : std::nullopt;
+    if (!number) {
+        return Step::Failed;
     }
-    // An operand that stops inside a group, as at the blank in "(\t5)^2", leaves a "(" without
-    // its ")", and the next search for a group fails on it.
-    if (!operands.whole) {
-        fail();
-    }
-    replace(level, operands.first, operands.last, writeNumber(power));
-    return true;
+    replace(level, operands->first, operands->last, *number);
+    return Step::Reduced;
 }
 
-bool Evaluation::reduceProduct(Level& level)
+Evaluation::Step Evaluation::reduceProduct(Level& level)
 {
     WorkingText& text = level.text;
     const auto first = [&](WorkingText::Positions& list, std::int32_t from) {
@@ -958,26 +1066,35 @@ bool Evaluation::reduceProduct(Level& level)
     const Node mod = first(text.mods(), level.mods);
     const Node at = std::min({times, divide, mod});
     if (at == std::numeric_limits<Node>::max()) {
-        return false;
+        return Step::None;
     }
     const Node rightAnchor = at == mod ? at + 2 : at; // the "d" of "mod"
-    const Operands operands = takeOperands(level, at, rightAnchor, "%!", MarkOrder::FactorialFirst);
-    double result = 0;
-    if (at == times) {
-        result = checked::finite(operands.left * operands.right);
-    } else if (at == divide) {
-        result = checked::quotient(operands.left, operands.right);
-    } else {
-        result = MoreMath::Modulo(operands.left, operands.right);
+    const std::optional<Operands> operands =
+        takeOperands(level, at, rightAnchor, "%!", MarkOrder::FactorialFirst);
+    if (!operands) {
+        return Step::Failed;
     }
-    replace(level, operands.first, operands.last, writeNumber(result));
-    return true;
+    const std::optional<double> result = computed([&] {
+        if (at == times) {
+            return checked::finite(operands->left * operands->right);
+        }
+        if (at == divide) {
+            return checked::quotient(operands->left, operands->right);
+        }
+        return MoreMath::Modulo(operands->left, operands->right);
+    });
+    const std::optional<std::string> number = result ? numberToText(*result) : std::nullopt;
+    if (!number) {
+        return Step::Failed;
+    }
+    replace(level, operands->first, operands->last, *number);
+    return Step::Reduced;
 }
 
 // The candidates are the first "+" and the first "-" after the first character, a sign that
 // follows "e" or "E" (an exponent's) passed over. Sums go from left to right and write their
 // result where the left operand began, so the search goes on from there.
-bool Evaluation::reduceSum(Level& level)
+Evaluation::Step Evaluation::reduceSum(Level& level)
 {
     WorkingText& text = level.text;
     if (!level.summing) {
@@ -992,7 +1109,7 @@ bool Evaluation::reduceSum(Level& level)
         }
         if (at == start) {
             if (c == '+') {
-                fail(); // "+5-3"
+                return Step::Failed; // "+5-3"
             }
             continue; // a "-" in front is the first number's sign
         }
@@ -1000,25 +1117,32 @@ bool Evaluation::reduceSum(Level& level)
         if (before == 'e' || before == 'E') {
             continue;
         }
-        const Operands operands = takeOperands(level, at, at, "%!", MarkOrder::FactorialFirst);
-        const double result =
-            c == '+' ? operands.left + operands.right : operands.left - operands.right;
-        const Node written =
-            replace(level, operands.first, operands.last, writeNumber(checked::finite(result)));
+        const std::optional<Operands> operands =
+            takeOperands(level, at, at, "%!", MarkOrder::FactorialFirst);
+        const std::optional<double> result = operands ? computed([&] {
+            return checked::finite(c == '+' ? operands->left + operands->right
+                                            : operands->left - operands->right);
+        })
+                                                      : std::nullopt;
+        const std::optional<std::string> number = result ? numberToText(*result) : std::nullopt;
+        if (!number) {
+            return Step::Failed;
+        }
+        const Node written = replace(level, operands->first, operands->last, *number);
         Node after = text.previous(written);
         while (after != level.lo && isSign(text.at(after))) {
             after = text.previous(after);
         }
         level.sumsAfter = after;
-        return true;
+        return Step::Reduced;
     }
-    return false;
+    return Step::None;
 }
 
 // Anchors: the operator's first character for the left operand, its last for the right one
-// ("mod" has three).
-Operands Evaluation::takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
-                                  std::string_view stripped, MarkOrder order)
+// ("mod" has three). No operands when either is not a number.
+std::optional<Operands> Evaluation::takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
+                                                 std::string_view stripped, MarkOrder order)
 {
     const WorkingText& text = level.text;
     const ChainText chain(text, level.lo, level.hi);
@@ -1028,14 +1152,19 @@ Operands Evaluation::takeOperands(Level& level, Node leftAnchor, Node rightAncho
         rightEnd == rightAnchor ? std::string() : text.text(rightAnchor, text.next(rightEnd));
     const std::string leftText =
         leftEnd == leftAnchor ? std::string() : text.text(text.previous(leftEnd), leftAnchor);
-    const OperandScan right = OperandFlags(rightText);
-    const OperandScan left = OperandFlags(leftText);
+    const std::optional<double> left =
+        operandValue(leftText, OperandFlags(leftText), stripped, order);
+    const std::optional<double> right =
+        left ? operandValue(rightText, OperandFlags(rightText), stripped, order) : std::nullopt;
+    if (!right) {
+        return std::nullopt;
+    }
     Operands operands;
     operands.first = leftEnd;
     operands.last = rightEnd;
-    operands.left = operandValue(leftText, left, stripped, order);
-    operands.right = operandValue(rightText, right, stripped, order);
-    operands.leftEnclosed = left.enclosed;
+    operands.left = *left;
+    operands.right = *right;
+    operands.leftEnclosed = OperandFlags(leftText).enclosed;
     operands.whole = balanced(leftText) && balanced(rightText);
     return operands;
 }
@@ -1107,7 +1236,9 @@ std::string EvaluateExpression(std::string_view expression, std::string_view pre
                                AngleUnit unit) noexcept
 {
     try {
-        return Evaluation(previousAnswer, unit).evaluate(expression, 0);
+        std::optional<std::string> result =
+            Evaluation(previousAnswer, unit).evaluate(expression, 0);
+        return result ? std::move(*result) : std::string(kError);
     } catch (...) {
         // A math failure, a malformed text or memory running out: the user sees one text.
         return std::string(kError);

@@ -44,30 +44,23 @@ std::int32_t WorkingText::Positions::after(Node node) const
 }
 
 WorkingText::WorkingText(std::string_view text, std::span<const std::string_view> names,
-                         const std::vector<bool>* fromAnswer)
+                         const std::vector<char>* fromAnswer)
     : m_tail(static_cast<Node>(text.size()) + 1)
     , m_length(text.size())
 {
-    const auto nodes = static_cast<std::size_t>(m_tail) + 1;
-    m_chars.resize(nodes, '\0');
-    m_next.resize(nodes);
-    m_previous.resize(nodes);
-    std::iota(m_next.begin(), m_next.end(), 1);
-    std::iota(m_previous.begin(), m_previous.end(), -1);
-    m_next.back() = m_tail;
-    m_previous.front() = 0;
-
-    // Sized first: growing the lists as they fill would copy and touch them twice over.
-    std::array<std::size_t, Junk + 1> counts{};
-    for (const char c : text) {
-        ++counts[classOf(c)];
+    // Room for the numbers written, so that the first of them does not move the whole chain.
+    m_chain.reserve(static_cast<std::size_t>(m_tail) + text.size() / 4 + 64);
+    m_chain.resize(static_cast<std::size_t>(m_tail) + 1);
+    link(head()).next = 1;
+    link(m_tail) = {m_tail, m_tail - 1, '\0'};
+    m_junk.m_nodes.reserve(text.size()); // the only list that often holds most of the text
+    if (fromAnswer != nullptr) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((*fromAnswer)[i] != 0) {
+                m_answer.m_nodes.push_back(static_cast<Node>(i + 1));
+            }
+        }
     }
-    m_opens.m_nodes.reserve(counts[Open]);
-    m_groups.reserve(counts[Open]);
-    m_carets.m_nodes.reserve(counts[Caret]);
-    m_stars.m_nodes.reserve(counts[Star]);
-    m_slashes.m_nodes.reserve(counts[Slash]);
-    m_junk.m_nodes.reserve(text.size() - counts[Number]);
 
     // "mod" and the names, each found where it stands and not inside an occurrence of itself;
     // only the patterns that begin with a character are tried there.
@@ -76,12 +69,22 @@ WorkingText::WorkingText(std::string_view text, std::span<const std::string_view
     }
     constexpr std::size_t kMaxPatterns = kMaxNames + 1;
     std::array<std::string_view, kMaxPatterns> patterns{"mod"};
-    std::array<Positions*, kMaxPatterns> lists{&m_mods};
     const std::size_t patternCount = names.size() + 1;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        patterns[k + 1] = names[k];
-        lists[k + 1] = &m_names[k];
-    }
+    std::copy(names.begin(), names.end(), patterns.begin() + 1);
+    m_nameLists.fill(-1);
+    // The list of pattern k, made when the pattern is first found.
+    const auto listOf = [&](std::size_t k) -> Positions& {
+        if (k == 0) {
+            return m_mods;
+        }
+        std::int8_t& index = m_nameLists[k - 1];
+        if (index < 0) {
+            m_names.reserve(names.size()); // once: no list moves while lists are filled
+            index = static_cast<std::int8_t>(m_names.size());
+            m_names.emplace_back();
+        }
+        return m_names[static_cast<std::size_t>(index)];
+    };
     std::array<std::uint8_t, kMaxPatterns> byFirst{}; // pattern indices sorted by first letter
     std::iota(byFirst.begin(), byFirst.begin() + patternCount, 0);
     std::stable_sort(byFirst.begin(), byFirst.begin() + patternCount,
@@ -104,15 +107,12 @@ WorkingText::WorkingText(std::string_view text, std::span<const std::string_view
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto node = static_cast<Node>(i + 1);
-        m_chars[i + 1] = c;
-        if (fromAnswer != nullptr && (*fromAnswer)[i]) {
-            m_answer.m_nodes.push_back(node);
-        }
+        link(node) = {node + 1, node - 1, c};
         const auto byte = static_cast<unsigned char>(c);
         for (std::size_t j = firstFrom[byte]; j < firstTo[byte]; ++j) {
             const std::size_t k = byFirst[j];
             if (i >= freeFrom[k] && text.compare(i, patterns[k].size(), patterns[k]) == 0) {
-                lists[k]->m_nodes.push_back(node);
+                listOf(k).m_nodes.push_back(node);
                 freeFrom[k] = i + patterns[k].size();
             }
         }
@@ -194,19 +194,15 @@ Node WorkingText::replace(Node first, Node last, std::string_view characters)
         node = following;
     }
     Node linked = before;
-    Node firstNew = after;
     for (const char c : characters) {
         const Node node = allocate(c);
-        m_next[static_cast<std::size_t>(linked)] = node;
-        m_previous[static_cast<std::size_t>(node)] = linked;
-        if (firstNew == after) {
-            firstNew = node;
-        }
+        link(linked).next = node;
+        link(node).previous = linked;
         linked = node;
     }
-    m_next[static_cast<std::size_t>(linked)] = after;
-    m_previous[static_cast<std::size_t>(after)] = linked;
-    return firstNew;
+    link(linked).next = after;
+    link(after).previous = linked;
+    return next(before);
 }
 
 std::int32_t WorkingText::groupOf(Node open) const
@@ -245,19 +241,17 @@ Node WorkingText::allocate(char c)
         node = m_free.back();
         m_free.pop_back();
     } else {
-        node = static_cast<Node>(m_chars.size());
-        m_chars.push_back(c);
-        m_next.push_back(0);
-        m_previous.push_back(0);
+        node = static_cast<Node>(m_chain.size());
+        m_chain.emplace_back();
     }
-    m_chars[static_cast<std::size_t>(node)] = c;
+    link(node).c = c;
     ++m_length;
     return node;
 }
 
 void WorkingText::remove(Node node)
 {
-    m_next[static_cast<std::size_t>(node)] = kRemoved;
+    link(node).next = kRemoved;
     --m_length;
     if (node > m_tail) {
         m_free.push_back(node); // the text's own nodes stay: the lists name them

@@ -69,16 +69,16 @@ public:
     // kMaxNames), each with its "(". fromAnswer, when given, marks per character of text those
     // of a previous answer inserted as it came.
     WorkingText(std::string_view text, std::span<const std::string_view> names,
-                const std::vector<bool>* fromAnswer);
+                const std::vector<char>* fromAnswer);
 
     // The ends of the chain: no characters of their own.
     Node head() const { return 0; }
     Node tail() const { return m_tail; }
 
-    char at(Node node) const { return m_chars[static_cast<std::size_t>(node)]; }
-    Node next(Node node) const { return m_next[static_cast<std::size_t>(node)]; }
-    Node previous(Node node) const { return m_previous[static_cast<std::size_t>(node)]; }
-    bool alive(Node node) const { return m_next[static_cast<std::size_t>(node)] != kRemoved; }
+    char at(Node node) const { return link(node).c; }
+    Node next(Node node) const { return link(node).next; }
+    Node previous(Node node) const { return link(node).previous; }
+    bool alive(Node node) const { return link(node).next != kRemoved; }
     std::size_t length() const { return m_length; }
 
     // The characters strictly between two nodes of the chain.
@@ -88,15 +88,20 @@ public:
     // Replaces the nodes first to last (in chain order, both included) by characters; gives the
     // first new node, or the node after last when characters is empty.
     Node replace(Node first, Node last, std::string_view characters);
-    void set(Node node, char c) { m_chars[static_cast<std::size_t>(node)] = c; }
+    void set(Node node, char c) { link(node).c = c; }
 
     Positions& opens() { return m_opens; } // "(", indexed like the groups
     Positions& junk() { return m_junk; }   // every character that cannot stand in a number
     Positions& carets() { return m_carets; }
     Positions& stars() { return m_stars; }
     Positions& slashes() { return m_slashes; }
-    Positions& mods() { return m_mods; }                           // the "m" of each "mod"
-    Positions& names(std::size_t index) { return m_names[index]; } // the first letter of each
+    Positions& mods() { return m_mods; } // the "m" of each "mod"
+    // The first letter of each occurrence of a name; none when the name does not occur.
+    Positions* names(std::size_t index)
+    {
+        return m_nameLists[index] < 0 ? nullptr
+                                      : &m_names[static_cast<std::size_t>(m_nameLists[index])];
+    }
     Group& group(std::int32_t index) { return m_groups[static_cast<std::size_t>(index)]; }
     std::int32_t groupOf(Node open) const;
 
@@ -111,13 +116,20 @@ public:
 private:
     static constexpr Node kRemoved = -1;
 
+    struct Link
+    {
+        Node next = 0; // kRemoved once the node is removed
+        Node previous = 0;
+        char c = '\0';
+    };
+
+    Link& link(Node node) { return m_chain[static_cast<std::size_t>(node)]; }
+    const Link& link(Node node) const { return m_chain[static_cast<std::size_t>(node)]; }
     Node allocate(char c);
     void remove(Node node);
 
-    std::vector<char> m_chars;
-    std::vector<Node> m_next;
-    std::vector<Node> m_previous;
-    std::vector<Node> m_free; // removed nodes of written numbers, for reuse
+    std::vector<Link> m_chain; // the text's own nodes in text order, then written ones
+    std::vector<Node> m_free;  // removed nodes of written numbers, for reuse
     Node m_tail = 0;
     std::size_t m_length = 0;
     Positions m_opens;
@@ -127,7 +139,8 @@ private:
     Positions m_slashes;
     Positions m_mods;
     Positions m_answer;
-    std::array<Positions, kMaxNames> m_names;
+    std::vector<Positions> m_names; // only for the names that occur: most texts hold none
+    std::array<std::int8_t, kMaxNames> m_nameLists{}; // per name its index in m_names, or -1
     std::vector<Group> m_groups;
     std::set<Node> m_minusBeforeOpen;
 };
