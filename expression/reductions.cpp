@@ -148,9 +148,25 @@ constexpr std::array<char, 256> kEndsValue = characterTable([](char c) -> char {
     return (c >= '0' && c <= '9') || c == '.' || c == ')' || c == '!' || c == '%';
 });
 
+// What a reduction can remove from a text or a number can hold: digits, ".", signs, exponent
+// letters, operators, marks, parentheses, blanks (at the ends) and letters (of names, "mod", and
+// of "pi" and "ans" once an inserted answer is prepared again). Anything else, "," or "#" or a
+// control character, is never part of a number, of an operator or of a name: no step removes it
+// except by replacing a group or argument around it, which needs that inner text to give a
+// number first. A text holding one can only end in "Error".
+constexpr std::array<char, 256> kCanGo = characterTable([](char c) -> char {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           std::string_view(".+-*/^%!() \t").find(c) != std::string_view::npos;
+});
+
 std::size_t character(char c)
 {
     return static_cast<unsigned char>(c);
+}
+
+bool holdsWhatCannotGo(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return kCanGo[character(c)] == 0; });
 }
 
 std::string lowerWithoutSpaces(std::string_view expression)
@@ -727,6 +743,9 @@ std::optional<std::string> Evaluation::evaluate(std::string_view expression, int
         std::string working = prepared.substr(0, prepared.find('>'));
         if (!balanceParentheses(working, depth == 0)) {
             return std::string(kSyntaxError);
+        }
+        if (holdsWhatCannotGo(working)) {
+            return std::nullopt; // reducing it all would end in "Error" just the same
         }
         if (followAnswer) {
             fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
