@@ -96,9 +96,12 @@ TEST(EvaluatorAgainstReference, AgreesOnTheQuirks)
         "abs(sin(-30))sin(30)", "2(3)(4)", "(2)3", "1/3*3", "sqr(2)^2",
         // Blanks, stray bytes and unbalanced parentheses.
         "\t5", "5\t", "(\t5)", "1\t+1", "--\t-2pi", "--\t5", "(--\t5)", "1,000+1", ")(", "(()",
-        "((1)", "1)+(2", "()", "(5>)", "5>abc", "pi>roundto(4", "1/3>roundto(2)>frac"};
+        "((1)", "1)+(2", "()", "(5>)", "5>abc", "pi>roundto(4", "1/3>roundto(2)>frac",
+        // A character that no step removes, wherever it stands: only "Error" can come of it,
+        // but "Syntax error" still comes first.
+        "(1,5)^0", "0*(#)", "sin(#)", "5\x01", "\xff", "1+2)#", "2ans#"};
     for (const std::string_view expression : expressions) {
-        for (const std::string_view previousAnswer : {"", "-5", "1E+21", "Error"}) {
+        for (const std::string_view previousAnswer : {"", "-5", "1E+21", "Error", "3#"}) {
             for (const AngleUnit unit : kUnits) {
                 EXPECT_TRUE(sameResult(expression, previousAnswer, unit));
             }
