@@ -712,6 +712,8 @@ private:
     std::optional<Operands> takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
                                          std::string_view stripped, MarkOrder order);
     Node replace(Level& level, Node first, Node last, const std::string& number);
+    std::optional<Node> replaceOperation(Level& level, const Operands& operands,
+                                         std::optional<double> result);
     double apply(Function function, double x) const;
     double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
                   double x) const;
@@ -1063,12 +1065,7 @@ Evaluation::Step Evaluation::reducePower(Level& level)
         const double magnitude = checked::power(std::fabs(operands->left), operands->right);
         return IsNegative(operands->left) ? -magnitude : magnitude;
     });
-    const std::optional<std::string> number = power ? numberToText(*power) : std::nullopt;
-    if (!number) {
-        return Step::Failed;
-    }
-    replace(level, operands->first, operands->last, *number);
-    return Step::Reduced;
+    return replaceOperation(level, *operands, power) ? Step::Reduced : Step::Failed;
 }
 
 Evaluation::Step Evaluation::reduceProduct(Level& level)
@@ -1102,12 +1099,7 @@ Evaluation::Step Evaluation::reduceProduct(Level& level)
         }
         return MoreMath::Modulo(operands->left, operands->right);
     });
-    const std::optional<std::string> number = result ? numberToText(*result) : std::nullopt;
-    if (!number) {
-        return Step::Failed;
-    }
-    replace(level, operands->first, operands->last, *number);
-    return Step::Reduced;
+    return replaceOperation(level, *operands, result) ? Step::Reduced : Step::Failed;
 }
 
 // The candidates are the first "+" and the first "-" after the first character, a sign that
@@ -1138,17 +1130,18 @@ Evaluation::Step Evaluation::reduceSum(Level& level)
         }
         const std::optional<Operands> operands =
             takeOperands(level, at, at, "%!", MarkOrder::FactorialFirst);
-        const std::optional<double> result = operands ? computed([&] {
-            return checked::finite(c == '+' ? operands->left + operands->right
-                                            : operands->left - operands->right);
-        })
-                                                      : std::nullopt;
-        const std::optional<std::string> number = result ? numberToText(*result) : std::nullopt;
-        if (!number) {
+        if (!operands) {
             return Step::Failed;
         }
-        const Node written = replace(level, operands->first, operands->last, *number);
-        Node after = text.previous(written);
+        const std::optional<Node> written = replaceOperation(
+            level, *operands, computed([&] {
+                return checked::finite(c == '+' ? operands->left + operands->right
+                                                : operands->left - operands->right);
+            }));
+        if (!written) {
+            return Step::Failed;
+        }
+        Node after = text.previous(*written);
         while (after != level.lo && isSign(text.at(after))) {
             after = text.previous(after);
         }
@@ -1186,6 +1179,18 @@ std::optional<Operands> Evaluation::takeOperands(Level& level, Node leftAnchor, 
     operands.leftEnclosed = OperandFlags(leftText).enclosed;
     operands.whole = balanced(leftText) && balanced(rightText);
     return operands;
+}
+
+// Writes an operation's result over its operator and operands; the node written first, none when
+// the operation failed.
+std::optional<Node> Evaluation::replaceOperation(Level& level, const Operands& operands,
+                                                 std::optional<double> result)
+{
+    const std::optional<std::string> number = result ? numberToText(*result) : std::nullopt;
+    if (!number) {
+        return std::nullopt;
+    }
+    return replace(level, operands.first, operands.last, *number);
 }
 
 Node Evaluation::replace(Level& level, Node first, Node last, const std::string& number)

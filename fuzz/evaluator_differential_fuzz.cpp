@@ -1,4 +1,5 @@
 #include "expression/evaluator.h"
+#include "fuzz/evaluator_input.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/expression/reference_evaluator.h"
 
@@ -16,23 +17,16 @@ constexpr std::size_t kLongestInput = 512;
 
 } // namespace
 
-// Layout as in evaluator_fuzz: one byte picks the angle unit; the rest is the expression, then
-// after the first newline the previous answer.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0 || size > kLongestInput) {
         return 0;
     }
-    const auto unit = static_cast<vq::AngleUnit>(data[0] % 3);
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::size_t newline = rest.find('\n');
-    const std::string_view expression = rest.substr(0, newline);
-    const std::string_view previousAnswer =
-        newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-
-    const std::string fast = vq::EvaluateExpression(expression, previousAnswer, unit);
+    const EvaluatorInput input = readEvaluatorInput(data, size);
+    const std::string fast =
+        vq::EvaluateExpression(input.expression, input.previousAnswer, input.unit);
     const std::string reference =
-        vq::reference::EvaluateExpression(expression, previousAnswer, unit);
+        vq::reference::EvaluateExpression(input.expression, input.previousAnswer, input.unit);
     if (fast != reference) {
         std::fprintf(stderr, "evaluator: \"%s\", reference: \"%s\"\n", fast.c_str(),
                      reference.c_str());

@@ -1,4 +1,5 @@
 #include "expression/evaluator.h"
+#include "fuzz/evaluator_input.h"
 #include "tests/expression/expression_generator.h"
 #include "tests/expression/reference_evaluator.h"
 
@@ -45,8 +46,7 @@ std::string repeated(std::string_view piece, int times)
     return text;
 }
 
-// Each input as the evaluator's fuzz target reads it: a byte for the unit, the expression, and
-// after the first newline the previous answer.
+// Each input as the evaluator's fuzz target reads it.
 TEST(EvaluatorAgainstReference, AgreesOnTheFuzzCorpus)
 {
     std::size_t inputs = 0;
@@ -57,12 +57,9 @@ TEST(EvaluatorAgainstReference, AgreesOnTheFuzzCorpus)
             continue;
         }
         ++inputs;
-        const std::string_view rest = std::string_view(bytes).substr(1);
-        const std::size_t newline = rest.find('\n');
-        const std::string_view previousAnswer =
-            newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-        EXPECT_TRUE(sameResult(rest.substr(0, newline), previousAnswer,
-                               static_cast<AngleUnit>(static_cast<unsigned char>(bytes[0]) % 3)))
+        const EvaluatorInput input =
+            readEvaluatorInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_TRUE(sameResult(input.expression, input.previousAnswer, input.unit))
             << entry.path().filename();
     }
     EXPECT_GT(inputs, 100U);
