@@ -70,15 +70,19 @@ run_program() {
 # to a scratch folder, the committed corpus is only read.
 fuzz_smoke() {
     build fuzz
-    local targets=(build/fuzz/fuzz/*_fuzz) target name scratch
+    local targets=(build/fuzz/fuzz/*_fuzz) target name corpus scratch
     local seconds=$((110 / ${#targets[@]}))
     scratch=$(mktemp -d)
     for target in "${targets[@]}"; do
         name=$(basename "$target" _fuzz)
+        corpus=fuzz/corpus/$name
+        if [ ! -d "$corpus" ]; then
+            corpus=fuzz/corpus/${name%_differential} # reads the inputs of the target it checks
+        fi
         mkdir -p "$scratch/$name"
         echo "fuzzing $name for ${seconds}s"
         if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 "$scratch/$name" "fuzz/corpus/$name" >"$scratch/$name.log" 2>&1; then
+            -print_final_stats=1 "$scratch/$name" "$corpus" >"$scratch/$name.log" 2>&1; then
             tail -n 40 "$scratch/$name.log" >&2
             echo "fuzz target $name failed; its log is $scratch/$name.log" >&2
             return 1

@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -63,20 +65,102 @@ void BM_EvaluateExpression_Typical(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluateExpression_Typical)->Unit(benchmark::kMicrosecond);
 
-// 1+1+...+1 with the given number of characters.
-void BM_EvaluateExpression_LongSum(benchmark::State& state)
+// Texts of about a given number of characters in each shape a long input takes: chains of
+// every operator, power chains, groups nested to the limit of 200 levels and in a row, function
+// calls nested and in a row. Every shape evaluates to a number.
+std::string repeatedUpTo(std::string_view head, std::string_view piece, std::string_view tail,
+                         std::size_t length)
 {
-    std::string expression = "1";
-    while (expression.size() + 2 <= static_cast<std::size_t>(state.range(0))) {
-        expression += "+1";
+    std::string text(head);
+    while (text.size() + piece.size() + tail.size() <= length) {
+        text += piece;
     }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(vq::EvaluateExpression(expression, "", vq::AngleUnit::Degrees));
-    }
+    return text + std::string(tail);
 }
-BENCHMARK(BM_EvaluateExpression_LongSum)
-    ->Arg(10'000)
-    ->Arg(64 * 1024)
+
+// "+" and a term nested 200 levels deep, the most a user may write.
+std::string plusNested(std::string_view open, std::string_view inner, std::string_view close)
+{
+    std::string text = "+";
+    for (int i = 0; i < 200; ++i) {
+        text += open;
+    }
+    text += inner;
+    for (int i = 0; i < 200; ++i) {
+        text += close;
+    }
+    return text;
+}
+
+struct Shape
+{
+    const char* name;
+    std::string (*build)(std::size_t length);
+};
+
+const Shape kShapes[] = {
+    {"1+1+...", [](std::size_t n) { return repeatedUpTo("1", "+1", "", n); }},
+    {"9-1-...", [](std::size_t n) { return repeatedUpTo("9", "-1", "", n); }},
+    {"1*1*...", [](std::size_t n) { return repeatedUpTo("1", "*1", "", n); }},
+    {"1/1/...", [](std::size_t n) { return repeatedUpTo("1", "/1", "", n); }},
+    {"7mod5mod...", [](std::size_t n) { return repeatedUpTo("7", "mod5", "", n); }},
+    {"(1)^(1)^...", [](std::size_t n) { return repeatedUpTo("(1)", "^(1)", "", n); }},
+    {"1^1^...", [](std::size_t n) { return repeatedUpTo("1", "^1", "", n); }},
+    {"2*3+4/5-6^2mod7...",
+     [](std::size_t n) { return repeatedUpTo("1", "+2*3-4/5+6^2mod7", "", n); }},
+    {"(1+1)+(1+1)+...", [](std::size_t n) { return repeatedUpTo("0", "+(1+1)", "", n); }},
+    {"((..(1+1)+1..)+1)+... 200 deep",
+     [](std::size_t n) { return repeatedUpTo("0", plusNested("(", "1", "+1)"), "", n); }},
+    {"sqr(4)+sqr(4)+...", [](std::size_t n) { return repeatedUpTo("0", "+sqr(4)", "", n); }},
+    {"abs(abs(..(-1)..))+... 200 deep",
+     [](std::size_t n) { return repeatedUpTo("0", plusNested("abs(", "-1", ")"), "", n); }},
+};
+
+// Processor seconds per evaluation, repeated until the clock reads well above its resolution.
+// Processor time rather than the wall clock: other work on a shared machine adds less to it.
+double secondsPerEvaluation(const std::string& expression)
+{
+    int runs = 0;
+    const std::clock_t start = std::clock();
+    double seconds = 0;
+    do {
+        benchmark::DoNotOptimize(vq::EvaluateExpression(expression, "", vq::AngleUnit::Degrees));
+        ++runs;
+        seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    } while (seconds < 0.05);
+    return seconds / runs;
+}
+
+// One shape at 1 Ki, 16 Ki, 256 Ki and 1 Mi characters: milliseconds at each length (a to d), and
+// how many times longer a text 16 times longer takes (e to g: 16 for a cost that grows linearly,
+// 256 for one that grows with the square of the length). The fastest of the iterations counts.
+void BM_EvaluateExpression_Growth(benchmark::State& state)
+{
+    const Shape& shape = kShapes[state.range(0)];
+    constexpr std::size_t kKi = 1024;
+    constexpr std::size_t kLengths[] = {kKi, 16 * kKi, 64 * kKi, 256 * kKi, 1024 * kKi};
+    std::vector<std::string> texts;
+    for (const std::size_t length : kLengths) {
+        texts.push_back(shape.build(length));
+    }
+    std::vector<double> fastest(std::size(kLengths), HUGE_VAL);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            fastest[i] = std::min(fastest[i], secondsPerEvaluation(texts[i]));
+        }
+    }
+    state.SetLabel(shape.name);
+    state.counters["a_1Ki_ms"] = fastest[0] * 1e3;
+    state.counters["b_16Ki_ms"] = fastest[1] * 1e3;
+    state.counters["c_256Ki_ms"] = fastest[3] * 1e3;
+    state.counters["d_1Mi_ms"] = fastest[4] * 1e3;
+    state.counters["e_16Ki/1Ki"] = fastest[1] / fastest[0];
+    state.counters["f_256Ki/16Ki"] = fastest[3] / fastest[1];
+    state.counters["g_1Mi/64Ki"] = fastest[4] / fastest[2];
+}
+BENCHMARK(BM_EvaluateExpression_Growth)
+    ->DenseRange(0, static_cast<int>(std::size(kShapes)) - 1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // 64 KiB of random bytes (0), or of the characters an expression is made of (1).

@@ -6,6 +6,7 @@
 #include "app/windows.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QValidator>
 
 namespace vq {
 namespace {
@@ -77,6 +79,25 @@ constexpr TokenButton kTokenButtons[] = {
     {"cmdPi", "Pi", "Pi", 3960, 5040},
 };
 
+// Refuses a change that would make the text longer than the limit, so the input line keeps what
+// it had instead of keeping the part of a paste that fits.
+class LengthLimit : public QValidator
+{
+public:
+    LengthLimit(int limit, QObject* parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {}
+
+    State validate(QString& input, int&) const override
+    {
+        return input.size() > m_limit ? Invalid : Acceptable;
+    }
+
+private:
+    int m_limit;
+};
+
 QLineEdit* addTextBox(QWidget* parent, const char* name, int left, int top)
 {
     auto* textBox = new QLineEdit(parent);
@@ -127,6 +148,16 @@ void frmMain::createControls()
     lblInput = addLabel(m_client, "lblInput", "Input:", 600, 120, 495, 255);
     txtInput = addTextBox(m_client, "txtInput", 600, 360);
     txtInput->installEventFilter(this);
+    // No length of its own, which would cut a paste short: the validator refuses it whole.
+    txtInput->setMaxLength(std::numeric_limits<int>::max());
+    txtInput->setValidator(new LengthLimit(kInputLimit, txtInput));
+    connect(txtInput, &QLineEdit::inputRejected, this, &frmMain::txtInput_inputRejected);
+    connect(txtInput, &QLineEdit::textChanged, this, &frmMain::txtInput_textChanged);
+    // Beside "Input:", in the space above the input line: seen where the eyes are.
+    lblInputNotice = addLabel(m_client, "lblInputNotice", "", 1155, 120, 4380, 255);
+    QPalette red = lblInputNotice->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lblInputNotice->setPalette(red);
     lblOutput = addLabel(m_client, "lblOutput", "Output:", 600, 840, 615, 255);
     txtOutput = addTextBox(m_client, "txtOutput", 600, 1080);
     txtOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -308,6 +339,24 @@ bool frmMain::txtInput_keyPress(const QKeyEvent& event)
     }
     cmdEquals_clicked();
     return true;
+}
+
+// The notice is shown beside the input line, given to the input line as its description and
+// announced, since the focus stays where it was.
+void frmMain::txtInput_inputRejected()
+{
+    const QString notice = QString("Not inserted: at most %L1 characters").arg(kInputLimit);
+    lblInputNotice->setText(notice);
+    txtInput->setAccessibleDescription(notice);
+    m_announcer->announce(notice);
+}
+
+void frmMain::txtInput_textChanged()
+{
+    if (!lblInputNotice->text().isEmpty()) {
+        lblInputNotice->clear();
+        txtInput->setAccessibleDescription({});
+    }
 }
 
 void frmMain::MNUFqt_triggered()

@@ -24,6 +24,11 @@ class frmMain : public QMainWindow
     Q_OBJECT
 
 public:
+    // Characters the input line holds at most. It lays out its whole text at every key, which
+    // stays quick up to about this length; an insertion beyond it is refused and said so, never
+    // cut short.
+    static constexpr int kInputLimit = 256 * 1024;
+
     explicit frmMain(QWidget* parent = nullptr);
 
     // Appends at the end of the input line whatever the caret or selection.
@@ -46,6 +51,8 @@ private:
     void cmdBackspace_clicked();
     void cmdChange_clicked();
     bool txtInput_keyPress(const QKeyEvent& event);
+    void txtInput_inputRejected();
+    void txtInput_textChanged();
     void MNUFqt_triggered();
     void mnustd_triggered();
 
@@ -53,6 +60,7 @@ private:
     BackgroundPicture* Image1 = nullptr;
     QLabel* lblInput = nullptr;
     QLineEdit* txtInput = nullptr;
+    QLabel* lblInputNotice = nullptr; // why the input line refused an insertion
     QLabel* lblOutput = nullptr;
     QLineEdit* txtOutput = nullptr;
     Announcer* m_announcer = nullptr;

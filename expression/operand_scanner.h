@@ -25,4 +25,104 @@ struct OperandScan
 OperandScan ScanOperand(std::string_view text, std::int32_t anchor,
                         ScanDirection direction) noexcept;
 
+// The three flags of an operand's text; farEnd is left 0.
+OperandScan OperandFlags(std::string_view operand) noexcept;
+
+namespace scanner {
+
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool isOperandCharacter(char c)
+{
+    return isDigit(c) || c == '.' || c == '%' || c == '!' || c == '(' || c == ')' || c == ',';
+}
+
+inline char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace scanner
+
+// The walk of ScanOperand over any text that can step from one position to the next or previous
+// one, so that a text held other than as one string is scanned by the very same rules. Text gives
+// the type Position, next(p), previous(p), inside(p) and at(p), the character at p or '\0' for a
+// position outside the text. Returns the far end: the anchor itself when no character is taken.
+template <class Text>
+typename Text::Position WalkOperand(const Text& text, typename Text::Position anchor,
+                                    ScanDirection direction)
+{
+    using Position = typename Text::Position;
+    using scanner::upper;
+    const bool forward = direction == ScanDirection::Forward;
+    Position p = anchor;
+    bool skip = false; // the next character is the other half of an exponent
+    while (true) {
+        const Position q = forward ? text.next(p) : text.previous(p);
+        if (!text.inside(q)) {
+            return p;
+        }
+        if (skip) {
+            skip = false;
+            p = q;
+            continue;
+        }
+        const char c = upper(text.at(q));
+        if (scanner::isOperandCharacter(c)) {
+            p = q;
+            continue;
+        }
+        if (c == 'E') {
+            if (!forward) {
+                p = q;
+                continue;
+            }
+            const char next = upper(text.at(text.next(q)));
+            if (next == '+' || next == '-') {
+                p = q;
+                skip = true;
+                continue;
+            }
+            if (scanner::isDigit(next)) {
+                p = q;
+                continue;
+            }
+            return p;
+        }
+        if (c == '-') {
+            if (forward) {
+                if (q == text.next(anchor)) {
+                    p = q; // the operand's own sign, directly after the operator
+                    continue;
+                }
+                return p;
+            }
+            const Position beforeQ = text.previous(q);
+            const char before = upper(text.at(beforeQ));
+            if (!text.inside(beforeQ) || before == '+' || before == '-' || before == '*' ||
+                before == '/') {
+                return q;
+            }
+            if (before == '(') {
+                return beforeQ; // (-2)^2: the parenthesis belongs to the operand
+            }
+            if (before == 'E') {
+                p = q;
+                skip = true;
+                continue;
+            }
+            return p;
+        }
+        if (c == '+' && !forward && upper(text.at(text.previous(q))) == 'E') {
+            p = q;
+            skip = true;
+            continue;
+        }
+        return p;
+    }
+}
+
 } // namespace vq

@@ -1,5 +1,6 @@
 #include "app/number_text.h"
 #include "expression/evaluator.h"
+#include "fuzz/evaluator_input.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdint>
@@ -33,22 +34,15 @@ bool isResultText(const std::string& result)
 
 } // namespace
 
-// Layout: one byte picks the angle unit; the rest is the expression, then after the first
-// newline the previous answer.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) {
         return 0;
     }
     const SlowInputGuard guard;
-    const auto unit = static_cast<vq::AngleUnit>(data[0] % 3);
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::size_t newline = rest.find('\n');
-    const std::string_view expression = rest.substr(0, newline);
-    const std::string_view previousAnswer =
-        newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-
-    const std::string result = vq::EvaluateExpression(expression, previousAnswer, unit);
+    const EvaluatorInput input = readEvaluatorInput(data, size);
+    const std::string result =
+        vq::EvaluateExpression(input.expression, input.previousAnswer, input.unit);
     FUZZ_CHECK(isResultText(result));
     return 0;
 }

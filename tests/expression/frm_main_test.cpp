@@ -32,6 +32,8 @@ private slots:
     void backspaceRemovesOneCharacter();
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
     void enterInAnEmptyLineDoesNothing();
+    void evaluatesAPasteLongerThanALineEditHolds();
+    void refusesAnInsertionBeyondTheLimitAndSaysSo();
     void closingWhileEvaluatingIsSafe();
     void captionsFitTheirControls();
     void menuDisablesWindowsWithoutFactory();
@@ -213,6 +215,57 @@ void FrmMainTest::enterInAnEmptyLineDoesNothing()
     click({"cmdEquals"});
     QCOMPARE(output(), "3");
     QVERIFY(caretAtEndOfInput());
+}
+
+// 1+1+...+1 with the given number of characters (odd).
+QString longSum(int length)
+{
+    QString text = "1";
+    text.reserve(length);
+    while (text.size() + 2 <= length) {
+        text += "+1";
+    }
+    return text;
+}
+
+// A line edit's own limit, 32,767 characters, would keep the start of this paste and drop the rest.
+void FrmMainTest::evaluatesAPasteLongerThanALineEditHolds()
+{
+    const QString sum = longSum(vq::frmMain::kInputLimit - 1);
+    QApplication::clipboard()->setText(sum);
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(input()->text().size(), sum.size());
+    click({"cmdEquals"});
+    QCOMPARE(output(), QString::number((sum.size() + 1) / 2));
+    QVERIFY(control<QLabel>("lblInputNotice")->text().isEmpty());
+    QVERIFY(caretAtEndOfInput());
+}
+
+void FrmMainTest::refusesAnInsertionBeyondTheLimitAndSaysSo()
+{
+    const auto* notice = control<QLabel>("lblInputNotice");
+    QTest::keyClicks(input(), "2*3");
+    QApplication::clipboard()->setText(longSum(1024 * 1024 - 1));
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(input()->text(), "2*3"); // nothing typed is lost, and nothing of the paste is kept
+    QVERIFY(caretAtEndOfInput());
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QString("%L1").arg(vq::frmMain::kInputLimit)));
+    QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
+    QCOMPARE(input()->accessibleDescription(), notice->text()); // spoken for the focused line
+
+    click({"cmdNum4", "cmdEquals"}); // the next change takes the notice away
+    QCOMPARE(output(), "68");
+    QVERIFY(notice->text().isEmpty());
+    QVERIFY(input()->accessibleDescription().isEmpty());
+
+    // At the limit a button's token is refused as well.
+    input()->setText(longSum(vq::frmMain::kInputLimit - 1));
+    click({"cmdSin"});
+    QCOMPARE(input()->text().size(), vq::frmMain::kInputLimit - 1);
+    QVERIFY(!notice->text().isEmpty());
+    click({"cmdClear"});
+    QVERIFY(notice->text().isEmpty());
 }
 
 // The face found on this machine decides the widths, so this holds for the fallback faces too.

@@ -1,0 +1,775 @@
+#include "tests/expression/reference_evaluator.h"
+
+#include "app/math_error.h"
+#include "app/number_text.h"
+#include "expression/more_math.h"
+#include "expression/operand_scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+// The evaluator and its operand scanner as they were written first: every reduction searches and
+// rewrites the whole working text. Kept unchanged as the reference that the shipped evaluator is
+// held against; only the namespaces differ, the scanner is spelt scanOperand here, and the
+// fraction search, which both share, is not copied.
+namespace vq::reference {
+namespace {
+
+constexpr std::string_view kError = "Error";
+constexpr std::string_view kSyntaxError = "Syntax error";
+constexpr std::size_t npos = std::string_view::npos;
+
+// Parentheses a user may nest; each level is one recursive evaluation.
+constexpr int kMaxNesting = 200;
+// Wrapping "-(" after "*", "/" or "^" doubles the levels at worst; this bounds the recursion
+// well inside the stack whatever the text.
+constexpr int kMaxRecursion = 512;
+// Keeps positions inside 32 bits and memory bounded when "ans" stands for a long text.
+constexpr std::size_t kMaxTextLength = std::size_t{1} << 22;
+
+enum class Function { Log, Ln, Exp, Sin, Asn, Cos, Acs, Tan, Atn, Sqr, Int, Abs };
+
+struct FunctionName
+{
+    std::string_view name;
+    Function function;
+};
+
+// Searched in this order; a name counts wherever its letters stand, so "atan(1)" holds "tan(".
+constexpr std::array<FunctionName, 12> kFunctions = {{{"log(", Function::Log},
+                                                      {"ln(", Function::Ln},
+                                                      {"exp(", Function::Exp},
+                                                      {"sin(", Function::Sin},
+                                                      {"asn(", Function::Asn},
+                                                      {"cos(", Function::Cos},
+                                                      {"acs(", Function::Acs},
+                                                      {"tan(", Function::Tan},
+                                                      {"atn(", Function::Atn},
+                                                      {"sqr(", Function::Sqr},
+                                                      {"int(", Function::Int},
+                                                      {"abs(", Function::Abs}}};
+
+[[noreturn]] void fail()
+{
+    throw MathError(MathFault::InvalidArgument);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::optional<double> plainValue(std::string_view text)
+{
+    std::optional<double> value = strictToDouble(text);
+    if (value && text.find_first_of("()") != npos) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double readPlain(std::string_view text)
+{
+    const std::optional<double> value = plainValue(text);
+    if (!value) {
+        fail();
+    }
+    return *value;
+}
+
+std::string writeNumber(double value)
+{
+    std::optional<std::string> text = numberToText(value);
+    if (!text) {
+        throw MathError(MathFault::Overflow);
+    }
+    return std::move(*text);
+}
+
+// Pi enters every expression as its 15-digit text.
+const std::string& piText()
+{
+    static const std::string text = writeNumber(MoreMath::GetPi());
+    return text;
+}
+
+std::string without(std::string_view text, std::string_view removed)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+        if (removed.find(c) == npos) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+char lastIgnoring(std::string_view text, char ignored)
+{
+    const std::size_t at = text.find_last_not_of(ignored);
+    return at == npos ? '\0' : text[at];
+}
+
+using Position = std::int64_t; // wide enough that anchor + 1 never overflows
+
+bool isOperandCharacter(char c)
+{
+    return isDigit(c) || c == '.' || c == '%' || c == '!' || c == '(' || c == ')' || c == ',';
+}
+
+bool isInside(std::string_view text, Position position)
+{
+    return position >= 1 && position <= static_cast<Position>(text.size());
+}
+
+// The character at a position counted from 1, in upper case; '\0' outside the text.
+char upperAt(std::string_view text, Position position)
+{
+    if (!isInside(text, position)) {
+        return '\0';
+    }
+    const char c = text[static_cast<std::size_t>(position - 1)];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+Position walk(std::string_view text, Position anchor, ScanDirection direction)
+{
+    const bool forward = direction == ScanDirection::Forward;
+    Position p = anchor;
+    bool skip = false; // the next character is the other half of an exponent
+    while (true) {
+        const Position q = forward ? p + 1 : p - 1;
+        if (!isInside(text, q)) {
+            return p;
+        }
+        if (skip) {
+            skip = false;
+            p = q;
+            continue;
+        }
+        const char c = upperAt(text, q);
+        if (isOperandCharacter(c)) {
+            p = q;
+            continue;
+        }
+        if (c == 'E') {
+            if (!forward) {
+                p = q;
+                continue;
+            }
+            const char next = upperAt(text, q + 1);
+            if (next == '+' || next == '-') {
+                p = q;
+                skip = true;
+                continue;
+            }
+            if (isDigit(next)) {
+                p = q;
+                continue;
+            }
+            return p;
+        }
+        if (c == '-') {
+            if (forward) {
+                if (q == anchor + 1) {
+                    p = q; // the operand's own sign, directly after the operator
+                    continue;
+                }
+                return p;
+            }
+            const char before = upperAt(text, q - 1);
+            if (q == 1 || before == '+' || before == '-' || before == '*' || before == '/') {
+                return q;
+            }
+            if (before == '(') {
+                return q - 1; // (-2)^2: the parenthesis belongs to the operand
+            }
+            if (before == 'E') {
+                p = q;
+                skip = true;
+                continue;
+            }
+            return p;
+        }
+        if (c == '+' && !forward && upperAt(text, q - 1) == 'E') {
+            p = q;
+            skip = true;
+            continue;
+        }
+        return p;
+    }
+}
+
+OperandScan scanOperand(std::string_view text, std::int32_t anchor,
+                        ScanDirection direction) noexcept
+{
+    const Position farEnd = walk(text, anchor, direction);
+    std::string_view operand;
+    if (farEnd != anchor) {
+        // Every position between the anchor and the far end was taken, so it lies inside the text.
+        const Position first = direction == ScanDirection::Forward ? anchor + 1 : farEnd;
+        const Position last = direction == ScanDirection::Forward ? farEnd : anchor - 1;
+        operand = text.substr(static_cast<std::size_t>(first - 1),
+                              static_cast<std::size_t>(last - first + 1));
+    }
+    OperandScan scan;
+    scan.farEnd = static_cast<std::int32_t>(farEnd);
+    scan.percent = lastIgnoring(operand, '!') == '%';
+    scan.factorial = lastIgnoring(operand, '%') == '!';
+    scan.enclosed = operand.size() >= 2 && operand.front() == '(' && operand.back() == ')';
+    return scan;
+}
+
+std::string lowerWithoutSpaces(std::string_view expression)
+{
+    std::string text;
+    text.reserve(expression.size());
+    for (const char c : expression) {
+        if (c != ' ') {
+            text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    return text;
+}
+
+// Length of "pi", "ans" or a function name with its "(" at position i; 0 when none starts there.
+std::size_t nameLengthAt(std::string_view text, std::size_t i)
+{
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("pi")) {
+        return 2;
+    }
+    if (rest.starts_with("ans")) {
+        return 3;
+    }
+    for (const auto& [name, function] : kFunctions) {
+        if (rest.starts_with(name)) {
+            return name.size();
+        }
+    }
+    return 0;
+}
+
+// 2pi, pi2, 2sin(30) and sin(30)sin(30) multiply as they read, instead of joining digits.
+std::string insertNameProducts(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    bool afterValue = false;    // the previous item ends a value
+    bool afterConstant = false; // the previous item is a whole "pi" or "ans"
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = nameLengthAt(text, i); length > 0) {
+            const std::string_view name = text.substr(i, length);
+            if (afterValue) {
+                out += '*';
+            }
+            out += name;
+            afterConstant = name == "pi" || name == "ans";
+            afterValue = afterConstant;
+            i += length;
+            continue;
+        }
+        const char c = text[i];
+        if (afterConstant && (isDigit(c) || c == '.')) {
+            out += '*';
+        }
+        out += c;
+        afterValue = isDigit(c) || c == '.' || c == ')' || c == '!' || c == '%';
+        afterConstant = false;
+        ++i;
+    }
+    return out;
+}
+
+// Without a previous answer "ans" stays as it is.
+std::string replaceConstants(std::string_view text, std::optional<std::string_view> previousAnswer)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("pi")) {
+            out += piText();
+            i += 2;
+        } else if (previousAnswer && rest.starts_with("ans")) {
+            if (previousAnswer->empty()) {
+                out += '0';
+            } else {
+                out += '(';
+                out += *previousAnswer;
+                out += ')';
+            }
+            i += 3;
+        } else {
+            out += text[i];
+            ++i;
+        }
+        if (out.size() > kMaxTextLength) {
+            fail();
+        }
+    }
+    return out;
+}
+
+// Appends the missing ")"; false when a ")" closes nothing. Nesting is limited where the user
+// wrote it, at the top level; inner texts carry the groups that wrapping added.
+bool balanceParentheses(std::string& working, bool topLevel)
+{
+    const std::int32_t opens = CountOccurrences(working, "(");
+    const std::int32_t closes = CountOccurrences(working, ")");
+    if (closes > opens) {
+        return false;
+    }
+    working.append(static_cast<std::size_t>(opens - closes), ')');
+    int depth = 0;
+    int deepest = 0;
+    for (const char c : working) {
+        if (c == '(') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ')' && --depth < 0) {
+            return false;
+        }
+    }
+    if (topLevel && deepest > kMaxNesting) {
+        fail();
+    }
+    return true;
+}
+
+// The working text stays balanced through every rewrite, so a "(" always has its ")".
+std::size_t matchingClose(std::string_view text, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            ++depth;
+        } else if (text[i] == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    fail();
+}
+
+// 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
+// whole, so 2^-(1+1) is 2^(-1*(1+1)).
+std::string insertImpliedProducts(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    std::vector<std::uint32_t> wrapCloses; // per ")" of text: the wrapped groups it ends
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' && !out.empty()) {
+            const char before = out.back();
+            const char beforeSign = out.size() >= 2 ? out[out.size() - 2] : '\0';
+            if (isDigit(before) || before == ')') {
+                out += '*';
+            } else if (before == '-' && out.size() >= 2 &&
+                       (beforeSign == '*' || beforeSign == '/' || beforeSign == '^')) {
+                out.back() = '(';
+                out += "-1*";
+                if (wrapCloses.empty()) {
+                    wrapCloses.resize(text.size());
+                }
+                ++wrapCloses[matchingClose(text, i)];
+            } else if (before == '-') {
+                out += "1*";
+            }
+        }
+        out += c;
+        if (c == ')') {
+            if (!wrapCloses.empty()) {
+                out.append(wrapCloses[i], ')');
+            }
+            if (i + 1 < text.size() && (isDigit(text[i + 1]) || text[i + 1] == '(')) {
+                out += '*';
+            }
+        }
+    }
+    return out;
+}
+
+bool hasAdjacentSigns(std::string_view text)
+{
+    // Runs once per reduction over the whole text: written without branches or an early exit so
+    // that the compiler can vectorise it.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char found = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const unsigned char a = bytes[i - 1];
+        const unsigned char b = bytes[i];
+        found |= static_cast<unsigned char>(((a == '+') | (a == '-')) & ((b == '+') | (b == '-')));
+    }
+    return found != 0;
+}
+
+bool replaceAll(std::string& text, std::string_view from, std::string_view to, std::size_t start)
+{
+    std::size_t at = text.find(from, start);
+    if (at == npos) {
+        return false;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (; at != npos; at = text.find(from, done)) {
+        out.append(text, done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out.append(text, done);
+    text = std::move(out);
+    return true;
+}
+
+void normaliseSigns(std::string& working)
+{
+    if (!hasAdjacentSigns(working)) {
+        return;
+    }
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        if (working.starts_with("--")) {
+            working.erase(0, 2); // one leading pair per pass
+            changed = true;
+        }
+        changed |= replaceAll(working, "--", "+", 1);
+        changed |= replaceAll(working, "+-", "-", 0);
+        changed |= replaceAll(working, "-+", "-", 0);
+        changed |= replaceAll(working, "++", "+", 0);
+    }
+}
+
+enum class MarkOrder { PercentFirst, FactorialFirst };
+
+double operandValue(std::string_view operand, const OperandScan& scan, std::string_view stripped,
+                    MarkOrder order)
+{
+    double value = readPlain(without(operand, stripped));
+    if (order == MarkOrder::PercentFirst && scan.percent) {
+        value /= 100;
+    }
+    if (scan.factorial) {
+        value = MoreMath::Factorial(value);
+    }
+    if (order == MarkOrder::FactorialFirst && scan.percent) {
+        value /= 100;
+    }
+    return value;
+}
+
+struct Operands
+{
+    std::size_t first = 0; // the left operand's first character
+    std::size_t last = 0;  // the right operand's last character
+    double left = 0;
+    double right = 0;
+    bool leftEnclosed = false;
+};
+
+// Anchors count from 0: the operator's first character for the left operand, its last for the
+// right one ("mod" has three).
+Operands takeOperands(std::string_view working, std::size_t leftAnchor, std::size_t rightAnchor,
+                      std::string_view stripped, MarkOrder order)
+{
+    const auto rightFrom = static_cast<std::int32_t>(rightAnchor + 1);
+    const auto leftFrom = static_cast<std::int32_t>(leftAnchor + 1);
+    const OperandScan right = scanOperand(working, rightFrom, ScanDirection::Forward);
+    const OperandScan left = scanOperand(working, leftFrom, ScanDirection::Backward);
+    const std::string_view rightText =
+        working.substr(rightAnchor + 1, static_cast<std::size_t>(right.farEnd - rightFrom));
+    const std::string_view leftText =
+        working.substr(static_cast<std::size_t>(left.farEnd - 1),
+                       static_cast<std::size_t>(leftFrom - left.farEnd));
+    Operands operands;
+    operands.first = static_cast<std::size_t>(left.farEnd - 1);
+    operands.last = static_cast<std::size_t>(right.farEnd - 1);
+    operands.left = operandValue(leftText, left, stripped, order);
+    operands.right = operandValue(rightText, right, stripped, order);
+    operands.leftEnclosed = left.enclosed;
+    return operands;
+}
+
+void replaceOperation(std::string& working, const Operands& operands, double result)
+{
+    working.replace(operands.first, operands.last - operands.first + 1, writeNumber(result));
+}
+
+bool reducePower(std::string& working)
+{
+    if (working.find('^') == npos) { // a memchr scan, where rfind walks byte by byte
+        return false;
+    }
+    const std::size_t at = working.rfind('^'); // the last first: 2^3^2 is 2^9
+    const Operands operands = takeOperands(working, at, at, "%!()", MarkOrder::PercentFirst);
+    double power = 0;
+    if (operands.leftEnclosed) {
+        power = checked::power(operands.left, operands.right);
+    } else {
+        // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails.
+        power = checked::power(std::fabs(operands.left), operands.right);
+        if (IsNegative(operands.left)) {
+            power = -power;
+        }
+    }
+    replaceOperation(working, operands, power);
+    return true;
+}
+
+bool reduceProduct(std::string& working)
+{
+    const std::size_t times = working.find('*');
+    const std::size_t divide = working.find('/');
+    const std::size_t mod = working.find("mod");
+    const std::size_t at = std::min({times, divide, mod});
+    if (at == npos) {
+        return false;
+    }
+    const std::size_t rightAnchor = at == mod ? at + 2 : at;
+    const Operands operands =
+        takeOperands(working, at, rightAnchor, "%!", MarkOrder::FactorialFirst);
+    double result = 0;
+    if (at == times) {
+        result = checked::finite(operands.left * operands.right);
+    } else if (at == divide) {
+        result = checked::quotient(operands.left, operands.right);
+    } else {
+        result = MoreMath::Modulo(operands.left, operands.right);
+    }
+    replaceOperation(working, operands, result);
+    return true;
+}
+
+bool reduceSum(std::string& working)
+{
+    std::size_t plus = working.find('+');
+    std::size_t minus = working.find('-', 1); // a "-" in front is the first number's sign
+    while (true) {
+        const std::size_t at = std::min(plus, minus);
+        if (at == npos) {
+            return false;
+        }
+        if (at == 0) {
+            fail(); // "+5-3"
+        }
+        if (working[at - 1] == 'e' || working[at - 1] == 'E') {
+            // The sign of an exponent: try the next one of the same kind.
+            (at == plus ? plus : minus) = working.find(working[at], at + 1);
+            continue;
+        }
+        const Operands operands = takeOperands(working, at, at, "%!", MarkOrder::FactorialFirst);
+        const double result =
+            working[at] == '+' ? operands.left + operands.right : operands.left - operands.right;
+        replaceOperation(working, operands, checked::finite(result));
+        return true;
+    }
+}
+
+// No operator is left; however many marks stand, each applies once, factorial first.
+void applyTrailingMarks(std::string& working)
+{
+    const bool percent = lastIgnoring(working, '!') == '%';
+    const bool factorial = lastIgnoring(working, '%') == '!';
+    if (factorial) {
+        working = writeNumber(MoreMath::Factorial(readPlain(without(working, "%!"))));
+    }
+    if (percent) {
+        working = writeNumber(readPlain(without(working, "%!")) / 100);
+    }
+}
+
+class Evaluation
+{
+public:
+    Evaluation(std::string_view previousAnswer, AngleUnit unit)
+        : m_previousAnswer(previousAnswer)
+        , m_unit(unit)
+    {}
+
+    // The result text, "Syntax error" for unbalanced parentheses; other failures throw.
+    std::string evaluate(std::string_view expression, int depth) const;
+
+private:
+    void reduce(std::string& working, int depth) const;
+    bool reduceFunction(std::string& working, int depth) const;
+    bool reduceGroup(std::string& working, int depth) const;
+    double apply(Function function, double x) const;
+    double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
+                  double x) const;
+
+    std::string_view m_previousAnswer;
+    AngleUnit m_unit;
+};
+
+std::string Evaluation::evaluate(std::string_view expression, int depth) const
+{
+    if (depth > kMaxRecursion || expression.size() > kMaxTextLength) {
+        fail();
+    }
+    // Inner texts come from a text whose "ans" were all replaced, so an "ans" there came with the
+    // answer itself; replacing it again would insert the answer without end.
+    const std::string prepared = replaceConstants(
+        insertNameProducts(lowerWithoutSpaces(expression)),
+        depth == 0 ? std::optional<std::string_view>(m_previousAnswer) : std::nullopt);
+    std::string working = prepared.substr(0, prepared.find('>'));
+    if (!balanceParentheses(working, depth == 0)) {
+        return std::string(kSyntaxError);
+    }
+    working = insertImpliedProducts(working);
+    reduce(working, depth);
+
+    // Every result is in normal form, also one that only lost its signs ("--5.0" gives 5).
+    std::string result = writeNumber(readPlain(working));
+    if (const std::size_t at = prepared.find(">roundto("); at != npos) {
+        const std::size_t from = at + std::string_view(">roundto(").size();
+        const std::string_view placesText =
+            std::string_view(prepared).substr(from, prepared.find(')', from) - from);
+        const std::optional<std::int32_t> places = toInt32(readPlain(placesText));
+        if (!places) {
+            throw MathError(MathFault::Overflow);
+        }
+        result = writeNumber(RoundToPlaces(readPlain(result), *places));
+    }
+    if (prepared.find(">frac") != npos) {
+        result = GetFractionStr(readPlain(result));
+    }
+    return result;
+}
+
+void Evaluation::reduce(std::string& working, int depth) const
+{
+    while (true) {
+        if (const std::optional<double> value = plainValue(working)) {
+            working = writeNumber(*value);
+            return;
+        }
+        normaliseSigns(working);
+        if (working.find('(') != npos &&
+            (reduceFunction(working, depth) || reduceGroup(working, depth))) {
+            continue;
+        }
+        if (reducePower(working) || reduceProduct(working) || reduceSum(working)) {
+            continue;
+        }
+        applyTrailingMarks(working);
+        return;
+    }
+}
+
+bool Evaluation::reduceFunction(std::string& working, int depth) const
+{
+    for (const auto& [name, function] : kFunctions) {
+        std::size_t at = working.find(name); // a memchr scan; rfind compares at every position
+        if (at == npos) {
+            continue;
+        }
+        if (function == Function::Sqr) {
+            at = working.rfind(name);
+        }
+        const std::size_t open = at + name.size() - 1;
+        const std::size_t close = matchingClose(working, open);
+        const std::string argument =
+            evaluate(std::string_view(working).substr(open + 1, close - open - 1), depth + 1);
+        const double value = apply(function, readPlain(argument));
+        working.replace(at, close - at + 1, writeNumber(value));
+        return true;
+    }
+    return false;
+}
+
+bool Evaluation::reduceGroup(std::string& working, int depth) const
+{
+    for (std::size_t open = working.find('('); open != npos; open = working.find('(', open + 1)) {
+        const std::size_t close = matchingClose(working, open);
+        const std::string_view content =
+            std::string_view(working).substr(open + 1, close - open - 1);
+        if (const std::optional<double> value = plainValue(content)) {
+            if (close + 1 < working.size() && working[close + 1] == '^') {
+                continue; // the power step needs to see the parentheses: (-2)^2
+            }
+            working.replace(open, close - open + 1, writeNumber(*value));
+            return true;
+        }
+        const std::string result = evaluate(content, depth + 1);
+        if (!IsPlainNumber(result)) {
+            fail();
+        }
+        working.replace(open + 1, close - open - 1, result);
+        return true;
+    }
+    return false;
+}
+
+double Evaluation::byUnit(double (*degrees)(double), double (*radians)(double),
+                          double (*grads)(double), double x) const
+{
+    switch (m_unit) {
+    case AngleUnit::Degrees:
+        return degrees(x);
+    case AngleUnit::Radians:
+        return radians(x);
+    case AngleUnit::Grads:
+        return grads(x);
+    }
+    fail();
+}
+
+double Evaluation::apply(Function function, double x) const
+{
+    using namespace MoreMath;
+    switch (function) {
+    case Function::Log:
+        return Log10(x);
+    case Function::Ln:
+        return checked::naturalLog(x);
+    case Function::Exp:
+        return checked::exponential(x);
+    case Function::Sin:
+        return byUnit(
+            SinDeg, [](double r) { return std::sin(r); }, SinGrad, x);
+    case Function::Asn:
+        return byUnit(AsnDeg, AsnRad, AsnGrad, x);
+    case Function::Cos:
+        return byUnit(
+            CosDeg, [](double r) { return std::cos(r); }, CosGrad, x);
+    case Function::Acs:
+        return byUnit(AcsDeg, AcsRad, AcsGrad, x);
+    case Function::Tan:
+        return byUnit(
+            TanDeg, [](double r) { return checked::finite(std::tan(r)); }, TanGrad, x);
+    case Function::Atn:
+        return byUnit(
+            AtnDeg, [](double r) { return std::atan(r); }, AtnGrad, x);
+    case Function::Sqr:
+        return checked::squareRoot(x);
+    case Function::Int:
+        return std::trunc(x);
+    case Function::Abs:
+        return std::fabs(x);
+    }
+    fail();
+}
+
+} // namespace
+
+std::string EvaluateExpression(std::string_view expression, std::string_view previousAnswer,
+                               AngleUnit unit) noexcept
+{
+    try {
+        return Evaluation(previousAnswer, unit).evaluate(expression, 0);
+    } catch (...) {
+        // A math failure, a malformed text or memory running out: the user sees one text.
+        return std::string(kError);
+    }
+}
+
+} // namespace vq::reference
