@@ -57,11 +57,14 @@ QString installedFamily(const QString& family)
         return *found;
     }
     registerFontSubstitutes();
-    QHash<QString, QString> installed; // as Qt spells it, by its case-folded name
-    for (const QString& name : QFontDatabase::families()) {
-        const QString withoutFoundry = name.section(" [", 0, 0);
-        installed.insert(withoutFoundry.toCaseFolded(), withoutFoundry);
-    }
+    static const QHash<QString, QString> installed = [] { // as Qt spells it, by its folded name
+        QHash<QString, QString> families;
+        for (const QString& name : QFontDatabase::families()) {
+            const QString withoutFoundry = name.section(" [", 0, 0);
+            families.insert(withoutFoundry.toCaseFolded(), withoutFoundry);
+        }
+        return families;
+    }();
     QString chosen = family;
     // Qt keeps the substitutes in lower case.
     for (const QString& candidate : QStringList(family) + QFont::substitutes(family)) {

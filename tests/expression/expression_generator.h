@@ -8,18 +8,18 @@
 #include <string>
 #include <string_view>
 
-// Random expressions of every shape the evaluator meets, seeded so a failure repeats: numbers in
-// every form, runs of signs, every operator, percent and factorial marks, groups nested and in a
-// row, function names (also inside longer words and in capitals), pi and ans, the result
-// directives, missing and extra parentheses, blanks and stray bytes. Mostly well formed, so that
-// the reductions rather than the first check decide the result.
+// Random expressions of every shape the evaluator meets, from a fixed start so that a failure
+// repeats: numbers in every form, runs of signs, every operator, percent and factorial marks,
+// groups nested and in a row, function names (also inside longer words and in capitals), pi and
+// ans, the result directives, missing and extra parentheses, blanks and stray bytes. Mostly well
+// formed, so that the reductions rather than the first check decide the result.
 namespace vq::testing {
 
 class ExpressionGenerator
 {
 public:
-    explicit ExpressionGenerator(std::uint32_t seed)
-        : m_random(seed)
+    explicit ExpressionGenerator(std::uint32_t start)
+        : m_random(start)
     {}
 
     std::string expression()
