@@ -120,6 +120,7 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
+    installAccessibility(); // the fields' own interfaces, before the fields exist
     setObjectName("frmMain");
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads: reopened, it starts afresh
     setWindowTitle("Vanzo Quantovista");

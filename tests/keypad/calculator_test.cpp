@@ -508,7 +508,7 @@ void CalculatorTest::keysAndDisplayAreAccessible()
     QVERIFY(output->state().readOnly);
     QCOMPARE(output->text(QAccessible::Value), "7");
     QCOMPARE(output->text(QAccessible::Name), "Display");
-    QCOMPARE(output->text(QAccessible::Description), "Calculator Output Window");
+    QCOMPARE(output->text(QAccessible::Description), ""); // the tooltip is not read each time
     QVERIFY(output->textInterface());
     QCOMPARE(output->textInterface()->text(0, output->textInterface()->characterCount()), "7");
 
