@@ -112,7 +112,31 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(twipsRect(left, top, width, height));
+    button->setAutoDefault(true); // Enter presses the focused button, as Space does
     return button;
+}
+
+// The input line as a screen reader should hear it after a button changed it: whole when short,
+// its end when long.
+QString spokenInput(const QString& input)
+{
+    constexpr int kWhole = 80;
+    constexpr int kEnd = 40;
+    if (input.isEmpty()) {
+        return QStringLiteral("Input empty");
+    }
+    return input.size() <= kWhole ? input : QStringLiteral("ending ") + input.right(kEnd);
+}
+
+QString spokenUnit(const QString& caption)
+{
+    if (caption == "RAD") {
+        return QStringLiteral("Radians");
+    }
+    if (caption == "GRAD") {
+        return QStringLiteral("Grads");
+    }
+    return QStringLiteral("Degrees");
 }
 
 } // namespace
@@ -190,7 +214,8 @@ void frmMain::createControls()
             addButton(m_client, button.name, QString::fromUtf8(button.caption), button.left,
                       button.top, kButtonWidth, kButtonHeight);
         const QString token = QString::fromLatin1(button.token);
-        connect(tokenButton, &QPushButton::clicked, this, [this, token] { AppendToInput(token); });
+        connect(tokenButton, &QPushButton::clicked, this,
+                [this, token] { cmdToken_clicked(token); });
         if (tokenButton->objectName() == "cmdRound") {
             tokenButton->setToolTip(">RoundTo([how many decimal places?])");
         }
@@ -309,6 +334,7 @@ void frmMain::cmdClear_clicked()
     txtOutput->clear();
     lblDRG->setText("DEG");
     FocusInputEnd();
+    m_announcer->announce("Cleared, Degrees");
 }
 
 void frmMain::cmdBackspace_clicked()
@@ -316,6 +342,18 @@ void frmMain::cmdBackspace_clicked()
     txtInput->end(false);
     txtInput->backspace();
     FocusInputEnd();
+    m_announcer->announce(spokenInput(txtInput->text()));
+}
+
+// The line takes the text and the caret before it takes the focus, so a screen reader hears
+// neither: what went in is said.
+void frmMain::cmdToken_clicked(const QString& token)
+{
+    const qsizetype before = txtInput->text().size();
+    AppendToInput(token);
+    if (txtInput->text().size() != before) {
+        m_announcer->announce(token.trimmed());
+    }
 }
 
 void frmMain::cmdChange_clicked()
@@ -328,8 +366,8 @@ void frmMain::cmdChange_clicked()
     } else if (caption == "GRAD") {
         lblDRG->setText("DEG");
     }
-    m_announcer->announce(lblDRG->text());
     FocusInputEnd();
+    m_announcer->announce(spokenUnit(lblDRG->text()));
 }
 
 bool frmMain::txtInput_keyPress(const QKeyEvent& event)

@@ -50,6 +50,7 @@ private:
     void cmdClear_clicked();
     void cmdBackspace_clicked();
     void cmdChange_clicked();
+    void cmdToken_clicked(const QString& token);
     bool txtInput_keyPress(const QKeyEvent& event);
     void txtInput_inputRejected();
     void txtInput_textChanged();

@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
 
@@ -31,6 +32,7 @@ private slots:
     void clearEmptiesBothFieldsAndResetsTheUnit();
     void backspaceRemovesOneCharacter();
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
+    void buttonsAreHeardAndPressedByEnterAsBySpace();
     void enterInAnEmptyLineDoesNothing();
     void evaluatesAPasteLongerThanALineEditHolds();
     void refusesAnInsertionBeyondTheLimitAndSaysSo();
@@ -202,6 +204,36 @@ void FrmMainTest::buttonsAppendAtTheEndWhileTypingGoesToTheCaret()
     click({"cmdMod"});
     QCOMPARE(input()->text(), "9124 Mod ");
     QVERIFY(caretAtEndOfInput());
+}
+
+// The focus goes back to the input line after each button, which a screen reader does not say:
+// the window says what the button did.
+void FrmMainTest::buttonsAreHeardAndPressedByEnterAsBySpace()
+{
+    const auto* announcer = m_window->findChild<vq::Announcer*>();
+    struct Press
+    {
+        const char* button;
+        Qt::Key key;
+        const char* input;
+        const char* heard;
+    };
+    const Press presses[] = {{"cmdSqr", Qt::Key_Space, "Sqr(", "Sqr("},
+                             {"cmdNum9", Qt::Key_Return, "Sqr(9", "9"},
+                             {"cmdClosedPar", Qt::Key_Enter, "Sqr(9)", ")"},
+                             {"cmdMod", Qt::Key_Space, "Sqr(9) Mod ", "Mod"},
+                             {"cmdBackspace", Qt::Key_Return, "Sqr(9) Mod", "Sqr(9) Mod"},
+                             {"cmdEquals", Qt::Key_Space, "Sqr(9) Mod", "Error"},
+                             {"cmdChange", Qt::Key_Return, "Sqr(9) Mod", "Radians"},
+                             {"cmdClear", Qt::Key_Space, "", "Cleared, Degrees"}};
+    for (const Press& press : presses) {
+        auto* button = control<QPushButton>(press.button);
+        button->setFocus();
+        QTest::keyClick(button, press.key);
+        QCOMPARE(input()->text(), press.input);
+        QCOMPARE(announcer->said(), press.heard);
+        QVERIFY(input()->hasFocus());
+    }
 }
 
 void FrmMainTest::enterInAnEmptyLineDoesNothing()

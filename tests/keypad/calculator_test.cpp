@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/windows.h"
 #include "keypad/calculator.h"
 #include "keypad/cmd_buttons.h"
@@ -49,6 +50,7 @@ private slots:
     void tabEntersAnOptionGroupAtItsCheckedOption();
     void aboutPictureOpensFromTheKeyboard();
     void keyPressWithMillionsOfRomanDigitsShown();
+    void saysWhatEachPressChangedOnce();
 
 private:
     template <class T> T* control(const QString& name) const
@@ -710,6 +712,58 @@ void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
     measure("typed +", [] { type("+"); });
     measure("typed Escape", [] { type("\x1b"); });
     QCOMPARE(shown(), "0.");
+}
+
+// Where the focus moves to the display a screen reader reads it; everything else is announced.
+void CalculatorTest::saysWhatEachPressChangedOnce()
+{
+    const auto* announcer = m_window->findChild<vq::Announcer*>();
+    const auto said = [announcer] { return announcer->said(); };
+    display()->setFocus();
+    type("12.");
+    QCOMPARE(said(), "12 point");
+    QTest::keyClick(display(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(said(), "Memory 12");
+    QTest::keyClick(display(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(control<QCheckBox>("InvCheckBox")->isChecked());
+    QCOMPARE(said(), "Inv on");
+    type("\x1b"
+         ".5s");
+    QCOMPARE(shown(), "30");
+    QCOMPARE(said(), "30, Inv off");
+    QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
+
+    // Conversions have shortcuts; in another mode they and typed keys say why nothing happened.
+    QTest::keyClick(display(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(said(), "850.4856939"); // 30 ounces in grams
+    clickOption("Hex");
+    QCOMPARE(said(), "352");
+    display()->setFocus();
+    type("s");
+    QCOMPARE(said(), "Sine: not in Hex mode");
+    QTest::keyClick(display(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(said(), "Fahrenheit to Celsius: not in Hex mode");
+    QCOMPARE(shown(), "352");
+    clickOption("Rad");
+    QCOMPARE(said(), "Radians");
+
+    // A Space-pressed key hands the focus to the display, which is then read: only the rest is
+    // announced.
+    clickOption("Dec");
+    type("\x1b");
+    key(34)->setFocus(); // MS
+    QTest::keyClick(key(34), Qt::Key_Space);
+    QVERIFY(display()->hasFocus());
+    QCOMPARE(said(), "Memory 0");
+    key(30)->setFocus();
+    const QString before = said();
+    QTest::keyClick(key(30), Qt::Key_Space); // "7", read with the display's focus
+    QCOMPARE(shown(), "7");
+    QCOMPARE(said(), before);
+
+    type("/0=");
+    clickOption("Bin");
+    QCOMPARE(said(), "Radix unchanged: clear the error first");
 }
 
 QTEST_MAIN(CalculatorTest)
