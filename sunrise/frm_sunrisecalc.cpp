@@ -141,12 +141,13 @@ void frmSunrisecalc::createControls()
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(twipsRect(60, 3120, 4635, 1695));
     fillBackground(Frame1, lightGrey());
+    // Named by themselves: a label as buddy would make a screen reader say "Sunrise:" instead.
+    addGreyLabel(Frame1, "Label4", "Sunrise:", 120, 360, 675);
     lblSunrise = addResultField(Frame1, "lblSunrise", "Sunrise", 840, 360);
-    addGreyLabel(Frame1, "Label4", "Sunrise:", 120, 360, 675)->setBuddy(lblSunrise);
+    addGreyLabel(Frame1, "Label5", "Noon:", 120, 840, 615);
     lblSunNoon = addResultField(Frame1, "lblSunNoon", "Noon", 840, 840);
-    addGreyLabel(Frame1, "Label5", "Noon:", 120, 840, 615)->setBuddy(lblSunNoon);
+    addGreyLabel(Frame1, "Label6", "Sunset", 120, 1380, 555);
     lblSunset = addResultField(Frame1, "lblSunset", "Sunset", 840, 1320);
-    addGreyLabel(Frame1, "Label6", "Sunset", 120, 1380, 555)->setBuddy(lblSunset);
 
     // Between the day and the results, on the graph paper: dark red whatever the theme.
     lblNotice = addLabel(this, "lblNotice", QString(), 120, 2790, 4635, 255);
