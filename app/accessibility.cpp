@@ -434,10 +434,33 @@ QString oneLineText(const QAccessibleTextInterface& text, int offset,
     return text.text(piece.first, piece.second);
 }
 
+// While a screen reader listens to the keyboard, Qt holds each key until the screen reader has
+// seen it and then delivers a copy. A menu's access key (Alt+C) is taken before that, so the copy
+// of the Alt press arrives after the menu has opened, and a menu closes on a lone Alt: with Orca
+// running, Alt+C opened "Calculators" and shut it at once. Late copies of Alt are dropped while a
+// popup is open; Escape still closes it.
+class LateAltFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            !event->spontaneous() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt &&
+            QApplication::activePopupWidget() != nullptr) {
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleControl);
+        qApp->installEventFilter(new LateAltFilter(qApp));
         return true;
     }();
     Q_UNUSED(installed);
@@ -619,8 +642,6 @@ void Announcer::tell(const QString& text)
     m_next = (m_next + 1) % m_notices.size();
     notice->setProperty(kNoticeText, text);
     if (QAccessible::isActive()) {
-        QAccessibleEvent renamed(notice, QAccessible::NameChanged); // forget any earlier text
-        QAccessible::updateAccessibility(&renamed);
         QAccessibleEvent shown(notice, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

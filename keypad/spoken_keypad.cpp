@@ -15,6 +15,13 @@ std::string joined(const std::string& first, const std::string& second)
     return first + ", " + second;
 }
 
+// An empty display (zero in the hexadecimal, octal and binary modes) is said as a screen reader
+// says an empty line.
+std::string spokenValue(std::string_view display)
+{
+    return display.empty() ? std::string("blank") : spokenDisplay(display);
+}
+
 // The mode a typed character's key waits for: digits that exist in some modes only follow the
 // selected option, as the keyboard does.
 std::int16_t decidingRadix(const Keypad& keypad, const KeypadButton& key)
@@ -106,7 +113,7 @@ std::string spokenPress(const Keypad& keypad, int index, const KeypadSnapshot& b
     const std::string& display = keypad.display();
 
     // "12." sounds like "12": a point the key has just put there is said.
-    std::string value = spokenDisplay(display);
+    std::string value = spokenValue(display);
     const bool newPoint = action == KeyAction::DecimalPoint && !keypad.state().bError &&
                           display != before.display && display.ends_with('.');
     if (newPoint) {
@@ -139,7 +146,7 @@ std::string spokenRadixClick(const Keypad& keypad, std::int16_t radixBefore)
     if (keypad.state().iCurrentRadix == radixBefore && keypad.selectedRadix() != radixBefore) {
         return "Radix unchanged: clear the error first";
     }
-    return spokenDisplay(keypad.display());
+    return spokenValue(keypad.display());
 }
 
 std::string spokenRefusal(const Keypad& keypad, int index)

@@ -6,8 +6,8 @@ Usage: orca_walk.py PROGRAM LOG main|keypad|sunrise|about (inside run_in_session
 import re
 import sys
 
-from atspi_tools import (act, check, find, focus_x_window, menu_item, run, start_program,
-                         text_of, wait_for, window, window_gone, xdotool)
+from atspi_tools import (check, find, focus_x_window, run, start_program, text_of, window,
+                         window_gone, xdotool)
 from orca_tools import Orca, said_in_order, settle
 
 MAIN = "Vanzo Quantovista"
@@ -107,7 +107,11 @@ def walk_keypad(orca, app):
 
 def walk_sunrise(orca, app):
     window(app, MAIN)
-    act(menu_item(app, "Sunrise/Sunset"), "Press")
+    focus_x_window(MAIN)
+    orca.hear(r"Input: text")
+    orca.press("alt+c", r".*Standard.*", "Alt+C: the Calculators menu")
+    orca.press("Down", r".*Sunrise/Sunset.*")
+    xdotool("key", "Return")
     sunrise = window(app, SUNRISE)
     focus_x_window(SUNRISE)
     said = orca.hear(r"30\.05")

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,6 +18,7 @@ private slots:
     void fieldTextIsOneRunOfAttributes();
     void editsFromAssistiveTechnologyFollowTheFieldsRules();
     void eachAnnouncementIsToldOnANoticeOfItsOwn();
+    void aMenuOpenedByItsAccessKeyOutlivesTheLateAlt();
 };
 
 namespace {
@@ -147,6 +149,25 @@ void AccessibilityTest::eachAnnouncementIsToldOnANoticeOfItsOwn()
     // Asked for later, the earlier notice still says its own text.
     QVERIFY(noticeTexts().contains("12"));
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::StatusBar);
+}
+
+// The copy of Alt that Qt delivers once a listening screen reader has seen the key.
+void AccessibilityTest::aMenuOpenedByItsAccessKeyOutlivesTheLateAlt()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu menu;
+    menu.addAction("Sunrise/Sunset");
+    menu.popup(window.mapToGlobal(QPoint()));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent late(type, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(&menu, &late); // sent, so not spontaneous
+    }
+    QVERIFY(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QVERIFY(!menu.isVisible());
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -70,6 +70,10 @@ TEST(SpokenKeypad, RadixClicksAndRefusedKeysSayWhyNothingHappened)
     k.clickRadix(kRadixHex);
     EXPECT_EQ(spokenRadixClick(k, kRadixDec), "FF");
     EXPECT_EQ(spokenRefusal(k, *characterKey('s')), "Sine: not in Hex mode");
+    press(k, "[C]");
+    k.clickRadix(kRadixOct);
+    EXPECT_EQ(spokenRadixClick(k, kRadixHex), "blank"); // zero has no octal text
+    press(k, "{Hex}FF");
     k.clickRadix(kRadixBin);
     EXPECT_EQ(spokenRefusal(k, *characterKey('2')), "2: not in Binary mode");
     EXPECT_EQ(spokenRefusal(k, *shortcutKey("Ctrl+O")), "Ounces to grams: not in Binary mode");
