@@ -104,7 +104,9 @@ private:
     void tell(const QString& text);
 
     QString m_said;
-    std::array<QWidget*, 8> m_notices{};
+    // A screen reader under load may lag this many texts behind fast typing before a notice it
+    // has still to read is given a newer text.
+    std::array<QWidget*, 32> m_notices{};
     std::size_t m_next = 0;
 };
 

@@ -592,7 +592,12 @@ void Calculator::Radix_clicked(std::int16_t radix)
 void Calculator::Angle_clicked(std::int16_t unit)
 {
     m_keypad.clickAngle(unit);
-    announce(std::string(angleName(unit)));
+    // A screen reader reads the option that takes the focus, tooltip "Radians" and all (an arrow
+    // clicks the next option before moving the focus there); it is told only a change made from
+    // outside the group, as by its own action.
+    if (!DegRadGradFrame->isAncestorOf(QApplication::focusWidget())) {
+        announce(std::string(angleName(unit)));
+    }
 }
 
 void Calculator::InvCheckBox_clicked(bool checked)

@@ -744,8 +744,13 @@ void CalculatorTest::saysWhatEachPressChangedOnce()
     QTest::keyClick(display(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(said(), "Fahrenheit to Celsius: not in Hex mode");
     QCOMPARE(shown(), "352");
-    clickOption("Rad");
-    QCOMPARE(said(), "Radians");
+    clickOption("Rad"); // a click gives the option the focus, and it is read
+    QCOMPARE(said(), "Fahrenheit to Celsius: not in Hex mode");
+    display()->setFocus(); // a screen reader's own action changes the unit from elsewhere
+    QAccessible::queryAccessibleInterface(control<QAbstractButton>("Grad"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(said(), "Grads");
 
     // A Space-pressed key hands the focus to the display, which is then read: only the rest is
     // announced.
