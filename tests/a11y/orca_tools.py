@@ -28,6 +28,10 @@ class Orca:
 
     def __init__(self, log):
         self.log = log
+        # A log left by an earlier run says "Startup complete" before this Orca has started (it
+        # takes seconds under load): keys sent then are never heard.
+        if os.path.exists(log):
+            os.remove(log)
         self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "private_orca.py"),
                                          log], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
