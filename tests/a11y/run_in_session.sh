@@ -3,20 +3,20 @@
 # session and the accessibility bus, with assistive technology switched on. Nothing of the
 # calling session is used or changed.
 #
-# With --own-processes first, all of it runs in a process namespace of its own: nothing in it
-# sees, finds or can signal a process outside (another user's screen reader above all), and
-# everything in it ends with it. Where the system allows no such namespace the command is not
-# run, and the script exits with 77, which the test runner reports as a skip.
+# With --own-processes first, all of it runs in a process namespace of its own where the system
+# allows one: nothing in it sees, finds or can signal a process outside (another user's screen
+# reader above all), and everything in it ends with it. Where it does not, the command runs
+# without, and says so: the screen reader the walks start looks for no other and cannot be found
+# by one (tests/a11y/private_orca.py), and the walks end only what they started.
 set -euo pipefail
 if [[ ${1:-} == --own-processes ]]; then
     shift
     # A user namespace lets a user without privileges own the new process namespace.
-    if ! unshare --map-current-user --pid --fork --kill-child --mount-proc true 2>/dev/null; then
-        echo "skipped: this system allows no private process namespace (unshare --pid)," \
-             "so a screen reader here could see the user's own" >&2
-        exit 77
+    if unshare --map-current-user --pid --fork --kill-child --mount-proc true 2>/dev/null; then
+        exec unshare --map-current-user --pid --fork --kill-child --mount-proc "$0" "$@"
     fi
-    exec unshare --map-current-user --pid --fork --kill-child --mount-proc "$0" "$@"
+    echo "note: this system allows no private process namespace (unshare --pid); running" \
+         "without one" >&2
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
