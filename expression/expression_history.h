@@ -15,7 +15,7 @@ class ExpressionHistory
 public:
     static constexpr std::size_t kMostExpressions = 1000;
     // A thousand of the input line's longest texts would hold a quarter of a gigabyte, so the
-    // oldest also go once together they hold more characters than this.
+    // oldest also go once together they hold more bytes of text (UTF-8) than this.
     static constexpr std::size_t kMostCharacters = 8 * 1024 * 1024;
 
     // An evaluated expression, newest last; an empty one or a repeat of the newest is not kept.
