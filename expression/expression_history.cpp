@@ -11,11 +11,11 @@ void ExpressionHistory::remember(std::string_view expression)
         return;
     }
     m_expressions.emplace_back(expression);
-    m_characters += expression.size();
+    m_bytes += expression.size();
     // The newest is kept whatever its length.
     while (m_expressions.size() > 1 &&
-           (m_expressions.size() > kMostExpressions || m_characters > kMostCharacters)) {
-        m_characters -= m_expressions.front().size();
+           (m_expressions.size() > kMostExpressions || m_bytes > kMostBytes)) {
+        m_bytes -= m_expressions.front().size();
         m_expressions.pop_front();
     }
     m_position = m_expressions.size();

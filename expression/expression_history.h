@@ -16,7 +16,7 @@ public:
     static constexpr std::size_t kMostExpressions = 1000;
     // A thousand of the input line's longest texts would hold a quarter of a gigabyte, so the
     // oldest also go once together they hold more bytes of text (UTF-8) than this.
-    static constexpr std::size_t kMostCharacters = 8 * 1024 * 1024;
+    static constexpr std::size_t kMostBytes = 8 * 1024 * 1024;
 
     // An evaluated expression, newest last; an empty one or a repeat of the newest is not kept.
     // Either way the next Up starts again from the newest.
@@ -38,7 +38,7 @@ private:
     bool newestIsTyped() const;
 
     std::deque<std::string> m_expressions;
-    std::size_t m_characters = 0;
+    std::size_t m_bytes = 0;
     std::size_t m_position = 0; // the expression shown; size() while the typed text is shown
     std::string m_typed;
 };

@@ -125,14 +125,14 @@ TEST(ExpressionHistory, KeepsTheNewestThousandAndBoundsTheText)
     }
     EXPECT_EQ(oldest, "1");
 
-    const std::size_t quarter = ExpressionHistory::kMostCharacters / 4;
+    const std::size_t quarter = ExpressionHistory::kMostBytes / 4;
     for (const char c : {'a', 'b', 'c', 'd', 'e'}) {
         history.remember(std::string(quarter, c));
     }
     EXPECT_EQ(history.size(),
               4U); // the numbers went for the fourth quarter, the first for the fifth
     EXPECT_EQ(history.older("")->front(), 'e');
-    history.remember(std::string(ExpressionHistory::kMostCharacters + 1, 'f'));
+    history.remember(std::string(ExpressionHistory::kMostBytes + 1, 'f'));
     EXPECT_EQ(history.size(), 1U); // the newest stays whatever its length
 }
 
