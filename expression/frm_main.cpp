@@ -287,8 +287,10 @@ void frmMain::cmdEquals_clicked()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents(); // lets the wait cursor show before the work starts
         if (alive) {
-            const std::string result = EvaluateExpression(
-                txtInput->text().toStdString(), txtOutput->text().toStdString(), angleUnit());
+            const std::string expression = txtInput->text().toStdString();
+            m_history.remember(expression);
+            const std::string result =
+                EvaluateExpression(expression, txtOutput->text().toStdString(), angleUnit());
             txtOutput->setText(QString::fromStdString(result));
             // The focus stays in the input line, so a screen reader is told the result.
             m_announcer->announce(txtOutput->text());
@@ -307,6 +309,7 @@ void frmMain::cmdClear_clicked()
     txtInput->clear();
     txtOutput->clear();
     lblDRG->setText("DEG");
+    m_history.restart(); // the expressions stay; Up starts again from the newest
     FocusInputEnd();
 }
 
@@ -333,12 +336,35 @@ void frmMain::cmdChange_clicked()
 
 bool frmMain::txtInput_keyPress(const QKeyEvent& event)
 {
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event.key() == Qt::Key_Up) {
+        txtInput_recall(m_history.older(txtInput->text().toStdString()), "No earlier expression");
+        return true;
+    }
+    if (plain && event.key() == Qt::Key_Down) {
+        txtInput_recall(m_history.newer(), "No later expression");
+        return true;
+    }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || txtInput->text().isEmpty()) {
         return false;
     }
     cmdEquals_clicked();
     return true;
+}
+
+// The whole line is replaced in one edit, so Ctrl+Z brings back what it held.
+void frmMain::txtInput_recall(std::optional<std::string_view> expression, const QString& none)
+{
+    if (!expression) {
+        m_announcer->announce(none);
+        return;
+    }
+    txtInput->selectAll();
+    txtInput->insert(
+        QString::fromUtf8(expression->data(), static_cast<qsizetype>(expression->size())));
+    FocusInputEnd();
+    m_announcer->announce(QString::fromStdString(spokenExpression(*expression)));
 }
 
 // The notice is shown beside the input line, given to the input line as its description and

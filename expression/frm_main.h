@@ -1,6 +1,10 @@
 #pragma once
 
 #include "expression/evaluator.h"
+#include "expression/expression_history.h"
+
+#include <optional>
+#include <string_view>
 
 #include <QMainWindow>
 
@@ -51,6 +55,7 @@ private:
     void cmdBackspace_clicked();
     void cmdChange_clicked();
     bool txtInput_keyPress(const QKeyEvent& event);
+    void txtInput_recall(std::optional<std::string_view> expression, const QString& none);
     void txtInput_inputRejected();
     void txtInput_textChanged();
     void MNUFqt_triggered();
@@ -71,6 +76,7 @@ private:
     QPushButton* cmdBackspace = nullptr;
     QPushButton* cmdEquals = nullptr;
     QList<QAction*> m_menuCommands;
+    ExpressionHistory m_history;
 };
 
 } // namespace vq

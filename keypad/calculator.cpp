@@ -19,8 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -264,6 +266,7 @@ void Calculator::createControls()
     OutputWindow = place(new OutputDisplay(m_client), "OutputWindow",
                          twipsRect(120, 120, 4215, 285), "Calculator Output Window");
     OutputWindow->setAccessibleName("Display");
+    connect(OutputWindow, &OutputDisplay::pasteRequested, this, &Calculator::OutputWindow_paste);
     m_announcer = new Announcer(m_client);
 
     RadixFrame = place(new ControlGroup("Radix", m_client), "RadixFrame",
@@ -599,6 +602,22 @@ void Calculator::InvCheckBox_clicked(bool checked)
     announceDisplay(displayHadFocus);
 }
 
+// A refused paste changes nothing, so only the reason is said.
+void Calculator::OutputWindow_paste()
+{
+    const bool displayHadFocus = OutputWindow->hasFocus();
+    const PasteResult pasted =
+        m_keypad.TryPaste(QGuiApplication::clipboard()->text().toStdString());
+    if (!pasted.taken) {
+        m_announcer->announce(
+            QString::fromUtf8(pasted.why.data(), static_cast<qsizetype>(pasted.why.size())));
+        return;
+    }
+    showKeypad();
+    OutputWindow->setFocus(Qt::OtherFocusReason);
+    announceDisplay(displayHadFocus);
+}
+
 void Calculator::About_clicked()
 {
     showWindowModal(WindowKind::About, this);
@@ -673,6 +692,10 @@ bool Calculator::eventFilter(QObject* watched, QEvent* event)
         const bool first = receiver == (focus != nullptr ? focus : this);
         if (receiver->window() == this && first) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (key.matches(QKeySequence::Paste)) {
+                OutputWindow_paste();
+                return true;
+            }
             // A combination that presses a key of its own is used up here, so that Del and F9
             // do nothing more in the focused control.
             return Form_KeyPress(key) || shortcutPress(key);

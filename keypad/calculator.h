@@ -73,6 +73,7 @@ private:
     void Radix_clicked(std::int16_t radix);
     void Angle_clicked(std::int16_t unit);
     void InvCheckBox_clicked(bool checked);
+    void OutputWindow_paste();
     void About_clicked();
     void mnuq_triggered();
     void mnuQuantovista_triggered();

@@ -44,6 +44,13 @@ struct KeypadVariables
     std::int16_t iDegRadGrad = kAngleDeg;
 };
 
+// What became of a paste: taken, or refused with a short reason to tell the user.
+struct PasteResult
+{
+    bool taken = false;
+    std::string_view why; // empty when taken
+};
+
 class Keypad
 {
 public:
@@ -58,6 +65,12 @@ public:
     // case in which the focus is not handed to the display.
     bool dispatch(int index) noexcept;
     bool dispatch(KeyAction action, std::string_view digit = {}) noexcept;
+    // Text from the clipboard, blanks at either end ignored. Taken when the current mode's own
+    // keys can enter it as a number: its digits (letters in either case, a Roman numeral read
+    // whole), one "." in decimal mode and a leading "-" in decimal mode, the one mode in which
+    // "+/-" acts. It then replaces the display as a new entry typed key by key, followed by
+    // "+/-" for the sign. Anything else, or while an error text is shown, changes nothing.
+    PasteResult TryPaste(std::string_view text) noexcept;
     // A click on a radix option; refused while bError is set, when selectedRadix() and
     // iCurrentRadix then disagree until the next accepted click.
     void clickRadix(std::int16_t radix) noexcept;

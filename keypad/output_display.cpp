@@ -308,6 +308,7 @@ void OutputDisplay::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     menu.addAction("&Copy", this, &OutputDisplay::copy);
+    menu.addAction("&Paste", this, &OutputDisplay::pasteRequested);
     menu.exec(event->globalPos());
 }
 

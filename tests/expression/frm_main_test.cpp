@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/windows.h"
 #include "expression/frm_main.h"
 
@@ -32,6 +33,7 @@ private slots:
     void backspaceRemovesOneCharacter();
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
     void enterInAnEmptyLineDoesNothing();
+    void upAndDownWalkTheSessionsExpressions();
     void evaluatesAPasteLongerThanALineEditHolds();
     void refusesAnInsertionBeyondTheLimitAndSaysSo();
     void closingWhileEvaluatingIsSafe();
@@ -50,6 +52,7 @@ private:
     QLineEdit* input() const { return control<QLineEdit>("txtInput"); }
     QString output() const { return control<QLineEdit>("txtOutput")->text(); }
     QString unit() const { return control<QLabel>("lblDRG")->text(); }
+    QString said() const { return control<vq::Announcer>("announcer")->said(); }
     void click(std::initializer_list<const char*> buttons);
     bool caretAtEndOfInput() const;
     void openWindow();
@@ -215,6 +218,64 @@ void FrmMainTest::enterInAnEmptyLineDoesNothing()
     click({"cmdEquals"});
     QCOMPARE(output(), "3");
     QVERIFY(caretAtEndOfInput());
+}
+
+void FrmMainTest::upAndDownWalkTheSessionsExpressions()
+{
+    const auto up = [this] { QTest::keyClick(input(), Qt::Key_Up); };
+    const auto down = [this] { QTest::keyClick(input(), Qt::Key_Down); };
+    for (const char* expression : {"1+1", "2*3", "2*3", "10-4"}) {
+        input()->clear();
+        QTest::keyClicks(input(), expression);
+        QTest::keyClick(input(), Qt::Key_Return);
+    }
+    click({"cmdEquals"}); // "=" evaluates the same once more: still one "10-4"
+    QCOMPARE(output(), "6");
+    up(); // "=" left the newest in the line: Up goes to the one before it
+    QCOMPARE(input()->text(), "2*3");
+    QVERIFY(caretAtEndOfInput());
+    QCOMPARE(said(), "2*3");
+    up();
+    QCOMPARE(input()->text(), "1+1");
+    up();
+    QCOMPARE(input()->text(), "1+1");
+    QCOMPARE(said(), "No earlier expression");
+    down();
+    down();
+    QCOMPARE(input()->text(), "10-4");
+    QCOMPARE(output(), "6"); // recalling evaluates nothing
+
+    // The text being typed comes back past the newest, and any other key leaves the place.
+    QTest::keyClicks(input(), "*2");
+    up();
+    up();
+    QCOMPARE(input()->text(), "2*3");
+    QTest::keyClick(input(), Qt::Key_Home);
+    QTest::keyClicks(input(), "(");
+    QTest::keyClick(input(), Qt::Key_Left);
+    QCOMPARE(input()->text(), "(2*3");
+    up();
+    QCOMPARE(input()->text(), "1+1");
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier); // a recall is one edit
+    QCOMPARE(input()->text(), "(2*3");
+    down();
+    down();
+    QCOMPARE(input()->text(), "10-4");
+    down();
+    QCOMPARE(input()->text(), "10-4*2");
+    QVERIFY(caretAtEndOfInput());
+    down();
+    QCOMPARE(input()->text(), "10-4*2");
+    QCOMPARE(said(), "No later expression");
+
+    // "Clear" keeps the expressions and starts again from the newest.
+    up();
+    click({"cmdClear"});
+    up();
+    QCOMPARE(input()->text(), "10-4");
+    down();
+    QCOMPARE(input()->text(), "");
+    QCOMPARE(said(), "Empty");
 }
 
 // 1+1+...+1 with the given number of characters (odd).
