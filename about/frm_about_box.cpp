@@ -153,7 +153,8 @@ void frmAboutBox::createControls()
     lblScrollingText->setWordWrap(true);
     lblScrollingText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColour(lblScrollingText, QPalette::Window, Qt::white);
-    setColour(lblScrollingText, QPalette::WindowText, QColor(128, 128, 255));
+    // A deeper light blue than (128, 128, 255), which reaches only 3.3:1 on the white.
+    setColour(lblScrollingText, QPalette::WindowText, QColor(80, 80, 255));
     lblScrollingText->setAutoFillBackground(true);
 
     cbClose = new QPushButton("&Close", this);

@@ -146,6 +146,7 @@ void frmMain::createControls()
     Image1->setGeometry(0, 0, fromTwips(14520), fromTwips(11475));
 
     lblInput = addLabel(m_client, "lblInput", "Input:", 600, 120, 495, 255);
+    keepTextDark(lblInput);
     txtInput = addTextBox(m_client, "txtInput", 600, 360);
     txtInput->installEventFilter(this);
     // No length of its own, which would cut a paste short: the validator refuses it whole.
@@ -156,9 +157,10 @@ void frmMain::createControls()
     // Beside "Input:", in the space above the input line: seen where the eyes are.
     lblInputNotice = addLabel(m_client, "lblInputNotice", "", 1155, 120, 4380, 255);
     QPalette red = lblInputNotice->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::WindowText, errorRed());
     lblInputNotice->setPalette(red);
     lblOutput = addLabel(m_client, "lblOutput", "Output:", 600, 840, 615, 255);
+    keepTextDark(lblOutput);
     txtOutput = addTextBox(m_client, "txtOutput", 600, 1080);
     txtOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtOutput->setReadOnly(true);
@@ -175,6 +177,7 @@ void frmMain::createControls()
     greyFrame.setColor(QPalette::Window, QColor(224, 224, 224));
     framAngleUnits->setPalette(greyFrame);
     framAngleUnits->setAutoFillBackground(true);
+    keepTextDark(framAngleUnits); // its caption; the label and button inside draw their own ground
 
     lblDRG = addLabel(framAngleUnits, "lblDRG", "DEG", 150, 275, 495, 255);
     lblDRG->setAlignment(Qt::AlignCenter);

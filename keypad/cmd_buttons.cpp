@@ -19,22 +19,24 @@
 namespace vq {
 namespace {
 
+// The caption is white: under it (rows 15 to 31) the face stays dark enough for 4.5:1 and more,
+// so the light top and the gloss end above it.
 struct FaceColours
 {
-    QColor top, bottom, rim;
+    QColor top, body, bottom, rim;
 };
 
 FaceColours coloursOf(ButtonFace face)
 {
     switch (face) {
     case ButtonFace::Blue:
-        return {QColor(92, 148, 232), QColor(18, 56, 146), QColor(8, 26, 72)};
+        return {QColor(92, 148, 232), QColor(30, 72, 160), QColor(14, 40, 110), QColor(8, 26, 72)};
     case ButtonFace::Red:
-        return {QColor(238, 98, 86), QColor(150, 22, 18), QColor(70, 8, 6)};
+        return {QColor(238, 98, 86), QColor(164, 28, 22), QColor(104, 12, 10), QColor(70, 8, 6)};
     case ButtonFace::Grey:
         break;
     }
-    return {QColor(172, 175, 182), QColor(84, 87, 95), QColor(36, 37, 42)};
+    return {QColor(166, 169, 176), QColor(88, 91, 98), QColor(54, 56, 62), QColor(30, 31, 36)};
 }
 
 QImage drawFace(ButtonFace face, qreal ratio)
@@ -54,25 +56,26 @@ QImage drawFace(ButtonFace face, qreal ratio)
 
     QLinearGradient body(0, square.top(), 0, square.bottom());
     body.setColorAt(0, colours.top);
-    body.setColorAt(0.55, colours.top.darker(125));
+    body.setColorAt(0.3, colours.body);
+    body.setColorAt(0.7, colours.body);
     body.setColorAt(1, colours.bottom);
     painter.setPen(QPen(colours.rim, 1.0));
     painter.setBrush(body);
     painter.drawPath(outline);
 
-    // Light from below, as if the key sat on a lit surface.
+    // Light from below, as if the key sat on a lit surface; it reaches up to the caption's foot.
     painter.setClipPath(outline);
-    QRadialGradient glow(QPointF(24, 50), 26);
-    glow.setColorAt(0, QColor(255, 255, 255, 70));
+    QRadialGradient glow(QPointF(24, 54), 24);
+    glow.setColorAt(0, QColor(255, 255, 255, 60));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(glow);
     painter.drawRect(square);
 
-    // The gloss: a soft highlight over the upper part that fades out above the caption.
+    // The gloss: a soft highlight over the top that fades out above the caption.
     QPainterPath gloss;
-    gloss.addRoundedRect(QRectF(4, 3.5, 40, 19), 7, 7);
-    QLinearGradient shine(0, 3.5, 0, 22.5);
+    gloss.addRoundedRect(QRectF(4, 3.5, 40, 12), 6, 6);
+    QLinearGradient shine(0, 3.5, 0, 15.5);
     shine.setColorAt(0, QColor(255, 255, 255, 150));
     shine.setColorAt(0.6, QColor(255, 255, 255, 40));
     shine.setColorAt(1, QColor(255, 255, 255, 0));

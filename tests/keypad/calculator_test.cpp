@@ -383,7 +383,7 @@ void CalculatorTest::radixChangeRefusedWhileAnErrorShows()
     click(49); // 0
     click(20); // 1/X
     QCOMPARE(shown(), "ERROR - Divide by Zero");
-    QCOMPARE(display()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(display()->palette().color(QPalette::Text), QColor(192, 0, 0));
     clickOption("Hex");
     QVERIFY(control<QRadioButton>("Hex")->isChecked());
     QCOMPARE(shown(), "ERROR - Divide by Zero");
