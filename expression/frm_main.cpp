@@ -2,6 +2,7 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
+#include "app/decimal_key.h"
 #include "app/twips.h"
 #include "app/windows.h"
 
@@ -336,6 +337,17 @@ void frmMain::cmdChange_clicked()
 
 bool frmMain::txtInput_keyPress(const QKeyEvent& event)
 {
+    if (event.text().size() == 1 && (event.modifiers() & Qt::KeypadModifier)) {
+        const char32_t typed = event.text().front().unicode();
+        const char32_t taken = decimalKeyCharacter(typed, true);
+        if (taken != typed) { // typed as the point itself, so the line edit's undo and limit apply
+            QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event.modifiers(),
+                            QString(QChar(taken)), event.isAutoRepeat(),
+                            static_cast<quint16>(event.count()));
+            QCoreApplication::sendEvent(txtInput, &point);
+            return true;
+        }
+    }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || txtInput->text().isEmpty()) {
         return false;

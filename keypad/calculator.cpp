@@ -2,6 +2,7 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
+#include "app/decimal_key.h"
 #include "app/twips.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
@@ -636,7 +637,8 @@ bool Calculator::Form_KeyPress(const QKeyEvent& event)
         if (event.text().size() != 1) {
             return false;
         }
-        character = event.text().front().unicode();
+        character = decimalKeyCharacter(event.text().front().unicode(),
+                                        event.modifiers() & Qt::KeypadModifier);
     }
     // With Ctrl a letter types its control character (Ctrl+M is Enter), whatever text the
     // platform reports with it; Ctrl+R and the like are then free to be shortcuts.

@@ -36,6 +36,7 @@ private slots:
     void largerCaptionsAndEveryCaptionFits();
     void keyboardPressesTheKeysOfTheMode_data();
     void keyboardPressesTheKeysOfTheMode();
+    void numericKeypadDecimalKeyEntersThePoint();
     void keyPressShowsTheKeyDownThenUp();
     void radixOptionsReexpressTheDisplayAndEnableKeys();
     void radixChangeRefusedWhileAnErrorShows();
@@ -327,6 +328,19 @@ void CalculatorTest::keyboardPressesTheKeysOfTheMode()
     type(typed);
     QCOMPARE(shown(), display);
     QCOMPARE(QApplication::focusWidget(), this->display());
+}
+
+// On a German layout the numeric keypad's decimal key types ",": it means the point all the same.
+void CalculatorTest::numericKeypadDecimalKeyEntersThePoint()
+{
+    for (const Qt::Key key :
+         {Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Plus, Qt::Key_1, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+    }
+    QCOMPARE(shown(), "2.5");
+    type("\x1b");
+    type("1,5+1\r"); // the main row's comma does nothing
+    QCOMPARE(shown(), "16");
 }
 
 void CalculatorTest::keyPressShowsTheKeyDownThenUp()
