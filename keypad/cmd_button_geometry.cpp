@@ -161,6 +161,12 @@ std::vector<CaptionLine> LayoutCaption(const CaptionRect& rect, std::string_view
 
 } // namespace CmdButtons
 
+double KeypadLayoutScale(double fitting) noexcept
+{
+    const double side = std::floor(kCmdButtonSide * std::clamp(fitting, kLeastKeypadScale, 1.0));
+    return side / kCmdButtonSide;
+}
+
 PressStep pressMouseDown(CmdButtonInfo& r)
 {
     r.State = kCmdButtonDown;

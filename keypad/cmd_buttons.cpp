@@ -171,9 +171,10 @@ QAccessibleInterface* accessibleBox(const QString&, QObject* object)
 
 } // namespace
 
-CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent)
+CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent, double layoutScale)
     : QWidget(parent)
     , m_face(face)
+    , m_layoutScale(layoutScale)
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleBox);
@@ -182,13 +183,14 @@ CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent)
     Q_UNUSED(installed);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(kSide, kSide);
+    const int side = static_cast<int>(std::lround(kSide * layoutScale));
+    setFixedSize(side, side);
     Cls();
 }
 
 void CmdPictureBox::Cls()
 {
-    m_drawings = cmdButtonFace(m_face, devicePixelRatioF());
+    m_drawings = cmdButtonFace(m_face, drawingRatio());
 }
 
 void CmdPictureBox::setShown(const CmdButtonInfo& record)
@@ -215,29 +217,29 @@ void CmdPictureBox::setSpokenName(const QString& name)
 
 void CmdPictureBox::paintEvent(QPaintEvent*)
 {
-    if (m_drawings.devicePixelRatio() != devicePixelRatioF()) {
+    if (m_drawings.devicePixelRatio() != drawingRatio()) {
         CmdButtons::DrawCmdButton(CmdButtonInfo(m_shown), *this); // moved to another screen
     }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_drawings);
+    painter.drawImage(QRectF(rect()), m_drawings); // one device pixel to one
 }
 
 void CmdPictureBox::mousePressEvent(QMouseEvent* event)
 {
     emit mouseDown(buttonValue(event->button()), shiftValue(event->modifiers()),
-                   event->position().x(), event->position().y());
+                   event->position().x() / m_layoutScale, event->position().y() / m_layoutScale);
 }
 
 void CmdPictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMove(buttonMask(event->buttons()), shiftValue(event->modifiers()),
-                   event->position().x(), event->position().y());
+                   event->position().x() / m_layoutScale, event->position().y() / m_layoutScale);
 }
 
 void CmdPictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     emit mouseUp(buttonValue(event->button()), shiftValue(event->modifiers()),
-                 event->position().x(), event->position().y());
+                 event->position().x() / m_layoutScale, event->position().y() / m_layoutScale);
 }
 
 // Not a second press: Qt has already delivered the press that the double click completes.
@@ -326,15 +328,15 @@ void DrawCmdButton(const CmdButtonInfo& r, CmdPictureBox& pb)
     pb.Cls();
     {
         QPainter painter(&pb.drawings());
-        for (const PixelRect& rect : Decoration(r, pb.width(), pb.height())) {
+        for (const PixelRect& rect : Decoration(r, pb.scaleWidth(), pb.scaleHeight())) {
             painter.fillRect(QRect(rect.x, rect.y, rect.width, rect.height),
                              fromColourValue(rect.colour));
         }
     }
     ApplyCmdButtonFont(r.Font, pb);
     pb.setForeColor(fromColourValue(CaptionColour(r)));
-    PrintCaption(pb, CaptionRectangle(r, pb.width(), pb.height()), r.Caption, r.HAlign, r.VAlign,
-                 r.WordWrap);
+    PrintCaption(pb, CaptionRectangle(r, pb.scaleWidth(), pb.scaleHeight()), r.Caption, r.HAlign,
+                 r.VAlign, r.WordWrap);
     pb.update();
 }
 
