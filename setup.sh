@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
     clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
     desktop-file-utils appstream dpkg-dev file)
-screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
+screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformtheme)
 # The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
 # accessibility walks run it on a virtual X display with the accessibility bus and Orca.
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
@@ -189,6 +189,8 @@ take_screenshots() {
     build release
     scripts/screenshot.sh build/release/vanzo-quantovista docs 1
     scripts/screenshot.sh build/release/vanzo-quantovista docs 2
+    scripts/screenshot.sh build/release/vanzo-quantovista docs 1 dark
+    scripts/screenshot.sh build/release/vanzo-quantovista docs laptop
 }
 
 command=${1:-}
