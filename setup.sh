@@ -14,8 +14,10 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformtheme)
 # The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
 # accessibility walks run it on a virtual X display with the accessibility bus and Orca.
+# The contrast test also runs under GNOME's dark style and qt6ct's dark colours; lintian checks
+# the package.
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
-    python3-pyatspi orca)
+    python3-pyatspi orca qt6-gtk-platformtheme qt6ct lintian)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -154,8 +156,16 @@ check_installed_tree() {
         echo "installed tree: the package does not recommend qt6-wayland" >&2
         return 1
     fi
+    # Debian's policy checks, the pedantic ones included: every finding is shown, and an error
+    # or a warning fails.
+    echo "lintian --pedantic on $(basename "$root"/package/*.deb):"
+    if ! lintian --allow-root --pedantic --display-info --fail-on error,warning \
+        "$root"/package/*.deb; then
+        echo "installed tree: lintian reports errors or warnings for the package" >&2
+        return 1
+    fi
     rm -rf "$root"
-    echo "installed tree: menu entry, metadata, icons, start-up and package are fine"
+    echo "installed tree: menu entry, metadata, icons, start-up, package and lintian are fine"
 }
 
 run_tests() {
