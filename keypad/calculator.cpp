@@ -394,7 +394,7 @@ void Calculator::fitToScreen()
     const double fitting =
         fitScale({fromTwips(5580), fromTwips(7740)}, {fixed.width(), fixed.height()},
                  {area.width(), area.height()}, kLeastKeypadScale);
-    m_layoutScale = KeypadLayoutScale(fitting);
+    m_layoutScale = KeypadLayoutScale(fitting, homeScreen()->devicePixelRatio());
 }
 
 // Centred by its frame, and never partly off the screen's available area.

@@ -17,8 +17,10 @@ inline constexpr int kCmdButtonSide = 48;
 inline constexpr double kLeastKeypadScale = 0.5;
 
 // The keypad window's layout scale, given the largest that would fit its screen: one at which
-// the keys' side is a whole number of pixels, so that they still touch on their grid.
-double KeypadLayoutScale(double fitting) noexcept;
+// the keys' side is a whole number of pixels, so that they still touch on their grid, and of
+// device pixels too where one is near enough (an even side at a ratio of 1.5), so that their
+// faces are drawn one device pixel to one.
+double KeypadLayoutScale(double fitting, double devicePixelRatio = 1) noexcept;
 
 // CmdButtonInfo::State.
 inline constexpr std::int16_t kCmdButtonDisabled = 0;

@@ -73,17 +73,25 @@ TEST(FitScale, ShrinksOnlyWhatDoesNotFitAndNotBelowTheLeast)
     }
 }
 
-TEST(KeypadLayoutScale, GivesWholePixelKeysThatStillFit)
+struct SideCase
 {
-    const double fitting[] = {1.0, 426.0 / 516, 0.99, 0.5, 0.3};
-    const double expected[] = {1.0, 39.0 / 48, 47.0 / 48, 0.5, 0.5};
-    for (std::size_t i = 0; i < std::size(fitting); ++i) {
-        SCOPED_TRACE(fitting[i]);
-        const double scale = KeypadLayoutScale(fitting[i]);
-        EXPECT_DOUBLE_EQ(scale, expected[i]);
-        EXPECT_LE(scale, std::max(fitting[i], kLeastKeypadScale));
-        const double side = kCmdButtonSide * scale;
-        EXPECT_EQ(side, std::round(side));
+    double fitting;
+    double ratio;
+    int side;
+};
+
+TEST(KeypadLayoutScale, GivesKeysOfWholePixelsThatStillFit)
+{
+    const SideCase cases[] = {
+        {1.0, 1, 48},    {1.0, 1.5, 48},       {0.99, 1, 47},          {0.99, 2, 47},
+        {0.99, 1.5, 46}, {426.0 / 516, 1, 39}, {426.0 / 516, 1.5, 38}, {0.9, 1.25, 40},
+        {0.9, 1.33, 43}, {0.5, 1.5, 24},       {0.3, 1, 24},
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fitting << " at " << c.ratio);
+        const double scale = KeypadLayoutScale(c.fitting, c.ratio);
+        EXPECT_DOUBLE_EQ(scale * kCmdButtonSide, c.side);
+        EXPECT_LE(scale, std::max(c.fitting, kLeastKeypadScale));
     }
 }
 

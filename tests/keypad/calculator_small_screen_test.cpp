@@ -77,6 +77,7 @@ void CalculatorSmallScreenTest::laidOutSmallerInProportionAndWhollyOnTheScreen()
     const int side = key(0)->width();
     QVERIFY2(side < CmdPictureBox::kSide, qPrintable(QString::number(side)));
     QVERIFY(side >= CmdPictureBox::kSide * vq::kLeastKeypadScale);
+    QCOMPARE(side % 2, 0); // whole device pixels at 1.5
     const double scale = static_cast<double>(side) / CmdPictureBox::kSide;
     const QSize client = m_window->centralWidget()->size();
     QCOMPARE(client, QSize(qRound(372 * scale), qRound(516 * scale)));
