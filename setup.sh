@@ -14,10 +14,10 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformtheme)
 # The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
 # accessibility walks run it on a virtual X display with the accessibility bus and Orca.
-# The contrast test also runs under GNOME's dark style and qt6ct's dark colours; lintian checks
-# the package.
+# The contrast test also runs under GNOME's dark style and qt6ct's dark colours, the keyboard
+# test under a German layout (setxkbmap); lintian checks the package.
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
-    python3-pyatspi orca qt6-gtk-platformtheme qt6ct lintian)
+    python3-pyatspi orca qt6-gtk-platformtheme qt6ct x11-xkb-utils lintian)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
