@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -176,10 +178,9 @@ std::optional<double> textContrast(QWidget* window, QWidget* widget,
 }
 
 // Hides the text by making the colours it is drawn in transparent, in this widget only.
-std::function<void(bool)> hideByPalette(QWidget* widget,
-                                        std::initializer_list<QPalette::ColorRole> roles)
+std::function<void(bool)> hideByPalette(QWidget* widget, std::vector<QPalette::ColorRole> roles)
 {
-    return [widget, roles, saved = widget->palette()](bool show) {
+    return [widget, roles = std::move(roles), saved = widget->palette()](bool show) {
         if (show) {
             widget->setPalette(saved);
             return;
