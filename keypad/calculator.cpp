@@ -376,9 +376,9 @@ QScreen* Calculator::homeScreen() const
 // otherwise the opener's, which the same window manager drew; nothing where neither is known.
 QSize Calculator::frameExtent() const
 {
-    const QSize own = frameGeometry().size() - size();
-    if (!own.isEmpty() || !m_owner || !m_owner->isVisible()) {
-        return own.expandedTo(QSize(0, 0));
+    const QSize own = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+    if (own != QSize(0, 0) || !m_owner || !m_owner->isVisible()) {
+        return own;
     }
     const QWidget* opener = m_owner->window();
     return (opener->frameGeometry().size() - opener->size()).expandedTo(QSize(0, 0));
