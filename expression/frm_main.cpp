@@ -2,6 +2,7 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
+#include "app/decimal_key.h"
 #include "app/twips.h"
 #include "app/windows.h"
 
@@ -146,6 +147,7 @@ void frmMain::createControls()
     Image1->setGeometry(0, 0, fromTwips(14520), fromTwips(11475));
 
     lblInput = addLabel(m_client, "lblInput", "Input:", 600, 120, 495, 255);
+    keepTextDark(lblInput);
     txtInput = addTextBox(m_client, "txtInput", 600, 360);
     txtInput->installEventFilter(this);
     // No length of its own, which would cut a paste short: the validator refuses it whole.
@@ -156,9 +158,10 @@ void frmMain::createControls()
     // Beside "Input:", in the space above the input line: seen where the eyes are.
     lblInputNotice = addLabel(m_client, "lblInputNotice", "", 1155, 120, 4380, 255);
     QPalette red = lblInputNotice->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::WindowText, errorRed());
     lblInputNotice->setPalette(red);
     lblOutput = addLabel(m_client, "lblOutput", "Output:", 600, 840, 615, 255);
+    keepTextDark(lblOutput);
     txtOutput = addTextBox(m_client, "txtOutput", 600, 1080);
     txtOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtOutput->setReadOnly(true);
@@ -175,6 +178,7 @@ void frmMain::createControls()
     greyFrame.setColor(QPalette::Window, QColor(224, 224, 224));
     framAngleUnits->setPalette(greyFrame);
     framAngleUnits->setAutoFillBackground(true);
+    keepTextDark(framAngleUnits); // its caption; the label and button inside draw their own ground
 
     lblDRG = addLabel(framAngleUnits, "lblDRG", "DEG", 150, 275, 495, 255);
     lblDRG->setAlignment(Qt::AlignCenter);
@@ -344,6 +348,17 @@ bool frmMain::txtInput_keyPress(const QKeyEvent& event)
     if (plain && event.key() == Qt::Key_Down) {
         txtInput_recall(m_history.newer(), "No later expression");
         return true;
+    }
+    if (event.text().size() == 1 && (event.modifiers() & Qt::KeypadModifier)) {
+        const char32_t typed = event.text().front().unicode();
+        const char32_t taken = decimalKeyCharacter(typed, true);
+        if (taken != typed) { // typed as the point itself, so the line edit's undo and limit apply
+            QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event.modifiers(),
+                            QString(QChar(taken)), event.isAutoRepeat(),
+                            static_cast<quint16>(event.count()));
+            QCoreApplication::sendEvent(txtInput, &point);
+            return true;
+        }
     }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || txtInput->text().isEmpty()) {

@@ -29,7 +29,7 @@ inline constexpr std::int16_t kPower = 5;
 
 // Display text colours, red in the lowest byte.
 inline constexpr std::int32_t kDisplayBlack = 0;
-inline constexpr std::int32_t kDisplayRed = 255;
+inline constexpr std::int32_t kDisplayRed = 192; // 6.5:1 on the display's white, pure red 4:1
 
 struct KeypadVariables
 {

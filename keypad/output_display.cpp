@@ -130,6 +130,11 @@ OutputDisplay::OutputDisplay(QWidget* parent)
     }();
     Q_UNUSED(installed);
     setFocusPolicy(Qt::StrongFocus);
+    // Its own white behind the calculator's black and red, whatever the desktop's theme.
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    setPalette(white);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 }

@@ -34,6 +34,7 @@ private slots:
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
     void enterInAnEmptyLineDoesNothing();
     void upAndDownWalkTheSessionsExpressions();
+    void numericKeypadDecimalKeyTypesThePoint();
     void evaluatesAPasteLongerThanALineEditHolds();
     void refusesAnInsertionBeyondTheLimitAndSaysSo();
     void closingWhileEvaluatingIsSafe();
@@ -290,6 +291,26 @@ QString longSum(int length)
 }
 
 // A line edit's own limit, 32,767 characters, would keep the start of this paste and drop the rest.
+// On a German layout the numeric keypad's decimal key types ",": it means the point all the same.
+void FrmMainTest::numericKeypadDecimalKeyTypesThePoint()
+{
+    QTest::keyClick(input(), Qt::Key_2, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_1, Qt::KeypadModifier);
+    QCOMPARE(input()->text(), "2.5+1");
+    QTest::keyClick(input(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(output(), "3.5");
+
+    QTest::keyClick(input(), Qt::Key_Home);
+    QTest::keyClick(input(), Qt::Key_Comma, Qt::KeypadModifier); // at the caret, as typed
+    QTest::keyClick(input(), Qt::Key_Comma);                     // the main row's stays a comma
+    QCOMPARE(input()->text(), ".,2.5+1");
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier); // one typed run, one undo
+    QCOMPARE(input()->text(), "2.5+1");
+}
+
 void FrmMainTest::evaluatesAPasteLongerThanALineEditHolds()
 {
     const QString sum = longSum(vq::frmMain::kInputLimit - 1);

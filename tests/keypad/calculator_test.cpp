@@ -40,6 +40,7 @@ private slots:
     void largerCaptionsAndEveryCaptionFits();
     void keyboardPressesTheKeysOfTheMode_data();
     void keyboardPressesTheKeysOfTheMode();
+    void numericKeypadDecimalKeyEntersThePoint();
     void keyPressShowsTheKeyDownThenUp();
     void pastesANumberTheModeCanEnter_data();
     void pastesANumberTheModeCanEnter();
@@ -422,6 +423,19 @@ void CalculatorTest::contextMenuPastesBesideCopy()
     QCOMPARE(shown(), "84");
 }
 
+// On a German layout the numeric keypad's decimal key types ",": it means the point all the same.
+void CalculatorTest::numericKeypadDecimalKeyEntersThePoint()
+{
+    for (const Qt::Key key :
+         {Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Plus, Qt::Key_1, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+    }
+    QCOMPARE(shown(), "2.5");
+    type("\x1b");
+    type("1,5+1\r"); // the main row's comma does nothing
+    QCOMPARE(shown(), "16");
+}
+
 void CalculatorTest::keyPressShowsTheKeyDownThenUp()
 {
     CmdPictureBox* seven = key(30);
@@ -476,7 +490,7 @@ void CalculatorTest::radixChangeRefusedWhileAnErrorShows()
     click(49); // 0
     click(20); // 1/X
     QCOMPARE(shown(), "ERROR - Divide by Zero");
-    QCOMPARE(display()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(display()->palette().color(QPalette::Text), QColor(192, 0, 0));
     clickOption("Hex");
     QVERIFY(control<QRadioButton>("Hex")->isChecked());
     QCOMPARE(shown(), "ERROR - Divide by Zero");
