@@ -61,9 +61,12 @@ fi
 
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-vq QT_QPA_PLATFORM=wayland
 unset DISPLAY
-# Qt's Wayland plugin leaves the display's proxies for the process's end to take; in a sanitizer
-# build the leak checker would report them on stderr. Other builds ignore this.
-printf 'leak:libwayland-client.so\nleak:libQt6WaylandClient.so\n' >"$runtime/lsan.supp"
+# Qt's Wayland plugin leaves the proxies of the display's globals for the process's end to take;
+# in a sanitizer build the leak checker would report them on stderr. They are allocated inside
+# libwayland-client, from which the program's code is not reached (Qt queues what the
+# compositor sends), so no leak of the program's is kept out: ctest's
+# wayland_smoke_reports_leaks checks that. Other builds ignore this.
+printf 'leak:libwayland-client.so\n' >"$runtime/lsan.supp"
 export LSAN_OPTIONS="suppressions=$runtime/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0
