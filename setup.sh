@@ -14,8 +14,10 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
 # The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
 # accessibility walks run it on a virtual X display with the accessibility bus and Orca.
+# Mesa's DRI driver, which weston only recommends, is on every desktop, and Qt's Wayland surfaces
+# load it through EGL: the tests see it too.
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
-    python3-pyatspi orca)
+    python3-pyatspi orca libgl1-mesa-dri)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
