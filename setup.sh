@@ -125,7 +125,9 @@ check_installed_tree() {
         return 1
     fi
 
-    QT_QPA_PLATFORM=offscreen "$root/tree/usr/bin/vanzo-quantovista" &
+    # Without the caller's theme or fatal warnings: with them Qt itself ends the program here.
+    env -u QT_QPA_PLATFORMTHEME -u QT_FATAL_WARNINGS -u QT_FATAL_CRITICALS \
+        QT_QPA_PLATFORM=offscreen "$root/tree/usr/bin/vanzo-quantovista" &
     pid=$!
     sleep 2
     if ! kill -0 "$pid" 2>/dev/null; then
