@@ -11,11 +11,15 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
     clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
     desktop-file-utils appstream dpkg-dev file)
-screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool)
+screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformtheme)
 # The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
 # accessibility walks run it on a virtual X display with the accessibility bus and Orca.
+# The contrast test also runs under GNOME's dark style and qt6ct's dark colours, the keyboard
+# test under a German layout (setxkbmap); lintian checks the package. Mesa's DRI driver, which
+# weston only recommends, is on every desktop, and Qt's Wayland surfaces load it through EGL: the
+# tests see it too.
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
-    python3-pyatspi orca)
+    python3-pyatspi orca qt6-gtk-platformtheme qt6ct x11-xkb-utils lintian libgl1-mesa-dri)
 
 install_missing() {
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -123,7 +127,9 @@ check_installed_tree() {
         return 1
     fi
 
-    QT_QPA_PLATFORM=offscreen "$root/tree/usr/bin/vanzo-quantovista" &
+    # Without the caller's theme or fatal warnings: with them Qt itself ends the program here.
+    env -u QT_QPA_PLATFORMTHEME -u QT_FATAL_WARNINGS -u QT_FATAL_CRITICALS \
+        QT_QPA_PLATFORM=offscreen "$root/tree/usr/bin/vanzo-quantovista" &
     pid=$!
     sleep 2
     if ! kill -0 "$pid" 2>/dev/null; then
@@ -154,8 +160,16 @@ check_installed_tree() {
         echo "installed tree: the package does not recommend qt6-wayland" >&2
         return 1
     fi
+    # Debian's policy checks, the pedantic ones included: every finding is shown, and an error
+    # or a warning fails.
+    echo "lintian --pedantic on $(basename "$root"/package/*.deb):"
+    if ! lintian --allow-root --pedantic --display-info --fail-on error,warning \
+        "$root"/package/*.deb; then
+        echo "installed tree: lintian reports errors or warnings for the package" >&2
+        return 1
+    fi
     rm -rf "$root"
-    echo "installed tree: menu entry, metadata, icons, start-up and package are fine"
+    echo "installed tree: menu entry, metadata, icons, start-up, package and lintian are fine"
 }
 
 run_tests() {
@@ -189,6 +203,8 @@ take_screenshots() {
     build release
     scripts/screenshot.sh build/release/vanzo-quantovista docs 1
     scripts/screenshot.sh build/release/vanzo-quantovista docs 2
+    scripts/screenshot.sh build/release/vanzo-quantovista docs 1 dark
+    scripts/screenshot.sh build/release/vanzo-quantovista docs laptop
 }
 
 command=${1:-}

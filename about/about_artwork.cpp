@@ -1,7 +1,9 @@
 #include "about/about_artwork.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include <QIconEngine>
 #include <QImage>
@@ -64,31 +66,37 @@ QColor iconPixel(double x, double y, double pixel)
     return kNavy;
 }
 
+// The rim is a thirty-second of the icon wide, and at least a pixel.
 QImage iconArt(int side)
 {
     QImage art(side, side, QImage::Format_ARGB32);
+    const double pixel = std::max(1.0 / side, 1.0 / 32);
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
             art.setPixelColor(column, row,
-                              iconPixel((column + 0.5) / side, (row + 0.5) / side, 1.0 / side));
+                              iconPixel((column + 0.5) / side, (row + 0.5) / side, pixel));
         }
     }
     return art;
 }
 
-// Paints the 16 x 16 drawing below 32 pixels and the 32 x 32 one from there on, each enlarged
-// pixel by pixel.
+// Paints the drawing pixel by pixel at the size it takes in device pixels, so it is as sharp at
+// a ratio of 1.5 or 2 as the 16 x 16 and 32 x 32 drawings are at 1.
 class AboutIconEngine : public QIconEngine
 {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
-        static const std::array<QImage, 2> arts{iconArt(16), iconArt(32)};
+        static std::map<int, QImage> arts;
         const double scale = painter->device()->devicePixelRatioF();
-        const QImage& art = rect.width() * scale < 32 ? arts[0] : arts[1];
+        const int side = std::max(1, static_cast<int>(std::lround(rect.width() * scale)));
+        auto [art, added] = arts.try_emplace(side);
+        if (added) {
+            art->second = iconArt(side);
+        }
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter->drawImage(rect, art);
+        painter->drawImage(rect, art->second);
         painter->restore();
     }
 

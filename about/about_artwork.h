@@ -7,7 +7,8 @@
 namespace vq {
 
 // The about window's icon: a blue globe with a yellow Q, drawn pixel by pixel in sixteen colours
-// at 32 x 32 and 16 x 16 and enlarged without smoothing, so it stays crisp at any scale.
+// at the size it takes in device pixels (32 x 32 or 16 x 16 at a ratio of 1), so it stays crisp
+// at any scale.
 QIcon aboutIcon();
 
 // The about window's background picture (`Image1`): faint white calculator signs scattered over

@@ -4,9 +4,9 @@
 #include "about/gradient_painter.h"
 #include "about/scrolling_text.h"
 #include "app/accessibility.h"
+#include "app/screen_fit.h"
 #include "app/twips.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include <QFrame>
@@ -153,7 +153,8 @@ void frmAboutBox::createControls()
     lblScrollingText->setWordWrap(true);
     lblScrollingText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColour(lblScrollingText, QPalette::Window, Qt::white);
-    setColour(lblScrollingText, QPalette::WindowText, QColor(128, 128, 255));
+    // A deeper light blue than (128, 128, 255), which reaches only 3.3:1 on the white.
+    setColour(lblScrollingText, QPalette::WindowText, QColor(80, 80, 255));
     lblScrollingText->setAutoFillBackground(true);
 
     cbClose = new QPushButton("&Close", this);
@@ -262,12 +263,11 @@ void frmAboutBox::placeOnOwner()
     QPoint place(area.x() + (area.width() - frame.width()) / 2,
                  area.y() + (area.height() - frame.height()) / 2);
     if (home != nullptr) {
-        const QRect screenArea = home->availableGeometry();
-        place.setX(std::clamp(place.x(), screenArea.left(),
-                              std::max(screenArea.left(), screenArea.right() + 1 - frame.width())));
-        place.setY(
-            std::clamp(place.y(), screenArea.top(),
-                       std::max(screenArea.top(), screenArea.bottom() + 1 - frame.height())));
+        const QRect screen = home->availableGeometry();
+        const ScreenPoint inside =
+            keepInside({place.x(), place.y()}, {frame.width(), frame.height()},
+                       {screen.x(), screen.y(), screen.width(), screen.height()});
+        place = QPoint(inside.x, inside.y);
     }
     m_place = place + inset;
     setGeometry(QRect(m_place, size()));

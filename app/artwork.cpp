@@ -36,18 +36,29 @@ QPainterPath wave(double left, double right, double middle, double amplitude, do
     return path;
 }
 
-// One 60 x 60 tile of graph paper: faint lines every 12 units, a darker one every 60.
-QPixmap gridTile()
+// The graph paper's lines, every 12 units with a darker one every 60, each one unit wide as
+// drawn. They are set on whole device pixels, one wide (two from a ratio of 2), so they stay
+// sharp at any scale; a line narrower than its unit is the less faint, so the paper looks alike.
+// unitsToDevice: device pixels to a unit across and down; shown: the device pixels to cover.
+void drawGrid(QPainter& painter, QPointF unitsToDevice, const QRect& shown)
 {
-    QPixmap tile(60, 60);
-    tile.fill(Qt::transparent);
-    QPainter painter(&tile);
-    for (int offset = 0; offset < 60; offset += 12) {
-        const QColor line(70, 110, 160, offset == 0 ? 42 : 20);
-        painter.fillRect(offset, 0, 1, 60, line);
-        painter.fillRect(0, offset, 60, 1, line);
-    }
-    return tile;
+    const auto draw = [&](double pixelsPerUnit, int from, int to, auto fill) {
+        const int width = std::max(1, static_cast<int>(std::floor(pixelsPerUnit)));
+        const double weight = pixelsPerUnit / width;
+        constexpr int kStep = 12;
+        for (int unit = static_cast<int>(std::floor(from / pixelsPerUnit / kStep)) * kStep;
+             unit * pixelsPerUnit <= to; unit += kStep) {
+            const int alpha = unit % 60 == 0 ? 42 : 20;
+            const QColor line(70, 110, 160, std::min(255, static_cast<int>(alpha * weight)));
+            fill(static_cast<int>(std::lround(unit * pixelsPerUnit)), width, line);
+        }
+    };
+    draw(unitsToDevice.x(), shown.left(), shown.right(), [&](int at, int width, const QColor& c) {
+        painter.fillRect(QRect(at, shown.top(), width, shown.height()), c);
+    });
+    draw(unitsToDevice.y(), shown.top(), shown.bottom(), [&](int at, int width, const QColor& c) {
+        painter.fillRect(QRect(shown.left(), at, shown.width(), width), c);
+    });
 }
 
 void drawIcon(QPainter& painter, const QRectF& target)
@@ -140,7 +151,16 @@ void BackgroundPicture::paintEvent(QPaintEvent* event)
     paper.setColorAt(1, QColor(206, 220, 234));
     painter.fillRect(shown, paper);
 
-    painter.fillRect(shown, QBrush(gridTile()));
+    // In device pixels, from the widget's corner.
+    const qreal ratio = devicePixelRatioF();
+    painter.save();
+    painter.resetTransform();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRectF exposed(QRectF(event->rect()).topLeft() * ratio,
+                         QRectF(event->rect()).size() * ratio);
+    drawGrid(painter, {width() / kBackgroundWidth * ratio, height() / kBackgroundHeight * ratio},
+             exposed.toAlignedRect());
+    painter.restore();
 
     const double left = std::max(0.0, shown.left() - 8);
     const double right = std::min(kBackgroundWidth, shown.right() + 8);

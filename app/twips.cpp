@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
+#include <QPalette>
 #include <QStringList>
 
 namespace vq {
@@ -37,6 +38,20 @@ QRect twipsRect(int left, int top, int width, int height)
 QColor lightGrey()
 {
     return {224, 224, 224};
+}
+
+QColor errorRed()
+{
+    return {192, 0, 0};
+}
+
+void keepTextDark(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    widget->setPalette(palette);
 }
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,

@@ -18,6 +18,15 @@ QRect twipsRect(int left, int top, int width, int height);
 
 QColor lightGrey(); // red, green and blue 224
 
+// The red of a failure text: pure red reaches only 4:1 on white, this one over 6:1, and more
+// than 4.5:1 on the graph paper.
+QColor errorRed(); // red 192
+
+// Text drawn straight on the windows' own light pictures and light greys stays black whatever the
+// desktop's theme; a dark theme would give it light text there. Controls inside the widget that
+// draw their own background keep the theme's colours.
+void keepTextDark(QWidget* widget);
+
 // A label placed in twips under its control name.
 QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                  int width, int height);

@@ -2,6 +2,7 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
+#include "app/decimal_key.h"
 #include "app/twips.h"
 #include "app/windows.h"
 
@@ -171,6 +172,7 @@ void frmMain::createControls()
     Image1->setGeometry(0, 0, fromTwips(14520), fromTwips(11475));
 
     lblInput = addLabel(m_client, "lblInput", "Input:", 600, 120, 495, 255);
+    keepTextDark(lblInput);
     txtInput = addTextBox(m_client, "txtInput", 600, 360);
     txtInput->installEventFilter(this);
     // No length of its own, which would cut a paste short: the validator refuses it whole.
@@ -181,9 +183,10 @@ void frmMain::createControls()
     // Beside "Input:", in the space above the input line: seen where the eyes are.
     lblInputNotice = addLabel(m_client, "lblInputNotice", "", 1155, 120, 4380, 255);
     QPalette red = lblInputNotice->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::WindowText, errorRed());
     lblInputNotice->setPalette(red);
     lblOutput = addLabel(m_client, "lblOutput", "Output:", 600, 840, 615, 255);
+    keepTextDark(lblOutput);
     txtOutput = addTextBox(m_client, "txtOutput", 600, 1080);
     txtOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtOutput->setReadOnly(true);
@@ -200,6 +203,7 @@ void frmMain::createControls()
     greyFrame.setColor(QPalette::Window, QColor(224, 224, 224));
     framAngleUnits->setPalette(greyFrame);
     framAngleUnits->setAutoFillBackground(true);
+    keepTextDark(framAngleUnits); // its caption; the label and button inside draw their own ground
 
     lblDRG = addLabel(framAngleUnits, "lblDRG", "DEG", 150, 275, 495, 255);
     lblDRG->setAlignment(Qt::AlignCenter);
@@ -313,8 +317,10 @@ void frmMain::cmdEquals_clicked()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents(); // lets the wait cursor show before the work starts
         if (alive) {
-            const std::string result = EvaluateExpression(
-                txtInput->text().toStdString(), txtOutput->text().toStdString(), angleUnit());
+            const std::string expression = txtInput->text().toStdString();
+            m_history.remember(expression);
+            const std::string result =
+                EvaluateExpression(expression, txtOutput->text().toStdString(), angleUnit());
             txtOutput->setText(QString::fromStdString(result));
             // The focus stays in the input line, so a screen reader is told the result.
             m_announcer->announce(txtOutput->text());
@@ -333,6 +339,7 @@ void frmMain::cmdClear_clicked()
     txtInput->clear();
     txtOutput->clear();
     lblDRG->setText("DEG");
+    m_history.restart(); // the expressions stay; Up starts again from the newest
     FocusInputEnd();
     m_announcer->announce("Cleared, Degrees");
 }
@@ -372,12 +379,46 @@ void frmMain::cmdChange_clicked()
 
 bool frmMain::txtInput_keyPress(const QKeyEvent& event)
 {
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event.key() == Qt::Key_Up) {
+        txtInput_recall(m_history.older(txtInput->text().toStdString()), "No earlier expression");
+        return true;
+    }
+    if (plain && event.key() == Qt::Key_Down) {
+        txtInput_recall(m_history.newer(), "No later expression");
+        return true;
+    }
+    if (event.text().size() == 1 && (event.modifiers() & Qt::KeypadModifier)) {
+        const char32_t typed = event.text().front().unicode();
+        const char32_t taken = decimalKeyCharacter(typed, true);
+        if (taken != typed) { // typed as the point itself, so the line edit's undo and limit apply
+            QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event.modifiers(),
+                            QString(QChar(taken)), event.isAutoRepeat(),
+                            static_cast<quint16>(event.count()));
+            QCoreApplication::sendEvent(txtInput, &point);
+            return true;
+        }
+    }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || txtInput->text().isEmpty()) {
         return false;
     }
     cmdEquals_clicked();
     return true;
+}
+
+// The whole line is replaced in one edit, so Ctrl+Z brings back what it held.
+void frmMain::txtInput_recall(std::optional<std::string_view> expression, const QString& none)
+{
+    if (!expression) {
+        m_announcer->announce(none);
+        return;
+    }
+    txtInput->selectAll();
+    txtInput->insert(
+        QString::fromUtf8(expression->data(), static_cast<qsizetype>(expression->size())));
+    FocusInputEnd();
+    m_announcer->announce(QString::fromStdString(spokenExpression(*expression)));
 }
 
 // The notice is shown beside the input line, given to the input line as its description and

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "expression/evaluator.h"
+#include "expression/expression_history.h"
+
+#include <optional>
+#include <string_view>
 
 #include <QMainWindow>
 
@@ -52,6 +56,7 @@ private:
     void cmdChange_clicked();
     void cmdToken_clicked(const QString& token);
     bool txtInput_keyPress(const QKeyEvent& event);
+    void txtInput_recall(std::optional<std::string_view> expression, const QString& none);
     void txtInput_inputRejected();
     void txtInput_textChanged();
     void MNUFqt_triggered();
@@ -72,6 +77,7 @@ private:
     QPushButton* cmdBackspace = nullptr;
     QPushButton* cmdEquals = nullptr;
     QList<QAction*> m_menuCommands;
+    ExpressionHistory m_history;
 };
 
 } // namespace vq

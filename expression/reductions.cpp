@@ -341,9 +341,74 @@ std::vector<std::size_t> matchingCloses(std::string_view text)
     return closes;
 }
 
-// 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
-// whole, so 2^-(1+1) is 2^(-1*(1+1)). marks, when given, are carried over to the characters kept
-// and are false for those inserted.
+// After these a sign can only be the sign of what follows it: "(", "*", "/", "^" and "mod".
+// text ends just before the sign.
+bool endsInUnaryPosition(std::string_view text)
+{
+    if (text.empty()) {
+        return false;
+    }
+    const char before = text.back();
+    return before == '(' || before == '*' || before == '/' || before == '^' ||
+           text.ends_with("mod");
+}
+
+// A run of two or more signs in a unary position that holds a "-" means its net sign: "-" for an
+// odd number of "-", nothing for an even one. So 2*--0.5 is 2*0.5, where folding "--" to "+"
+// would leave 2*+0.5, which is no product. The text's own start keeps the leading-pair rule.
+std::string_view netUnarySign(std::string_view run)
+{
+    const auto minuses = std::count(run.begin(), run.end(), '-');
+    return minuses % 2 == 1 ? "-" : "";
+}
+
+// Settles the runs of signs in unary positions before negated groups are wrapped, which look at
+// the one character before "-(": 7/--(4) is 7/(4), and 8/+-(2) is 8/-(2), wrapped. marks, when
+// given, are kept for the characters kept.
+void settleUnarySigns(std::string& text, std::vector<char>* marks)
+{
+    std::size_t run = text.find_first_of("+-");
+    if (run == npos) {
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::vector<char> kept;
+    std::size_t done = 0;
+    for (; run != npos; run = text.find_first_of("+-", run)) {
+        std::size_t end = run + 1;
+        while (end < text.size() && isSign(text[end])) {
+            ++end;
+        }
+        const std::string_view signs = std::string_view(text).substr(run, end - run);
+        if (signs.size() >= 2 && signs.find('-') != npos &&
+            endsInUnaryPosition(std::string_view(text).substr(0, run))) {
+            out.append(text, done, run - done);
+            const std::string_view net = netUnarySign(signs);
+            out += net;
+            if (marks != nullptr) {
+                kept.insert(kept.end(), marks->begin() + static_cast<std::ptrdiff_t>(done),
+                            marks->begin() + static_cast<std::ptrdiff_t>(run + net.size()));
+            }
+            done = end;
+        }
+        run = end;
+    }
+    if (done == 0) {
+        return;
+    }
+    out.append(text, done);
+    text = std::move(out);
+    if (marks != nullptr) {
+        kept.insert(kept.end(), marks->begin() + static_cast<std::ptrdiff_t>(done), marks->end());
+        *marks = std::move(kept);
+    }
+}
+
+// 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/", "^" or "mod" a negated group is
+// wrapped whole, so 2^-(1+1) is 2^(-1*(1+1)), unless a "^" follows it: then the power step reads
+// "-(" x ")^" y as the negation of the power, so 3*-(2)^2 is 3*-(2^2) like 3*-2^2. marks, when
+// given, are carried over to the characters kept and are false for those inserted.
 std::string insertImpliedProducts(std::string_view text, std::vector<char>* marks)
 {
     std::string out;
@@ -374,21 +439,28 @@ std::string insertImpliedProducts(std::string_view text, std::vector<char>* mark
         }
         if (c == '(' && !out.empty()) {
             const char before = out.back();
-            const char beforeSign = out.size() >= 2 ? out[out.size() - 2] : '\0';
             if (isDigit(before) || before == ')') {
                 insert("*");
-            } else if (before == '-' && out.size() >= 2 &&
-                       (beforeSign == '*' || beforeSign == '/' || beforeSign == '^')) {
-                out.back() = '(';
-                insert("-1*");
-                if (wrapCloses.empty()) {
-                    wrapCloses.resize(text.size());
+            } else if (const std::string_view beforeMinus =
+                           std::string_view(out).substr(0, out.size() - 1);
+                       before == '-' && !beforeMinus.ends_with('(') &&
+                       endsInUnaryPosition(beforeMinus)) {
+                if (closes.empty()) {
                     closes = matchingCloses(text);
                 }
                 if (closes[i] == npos) {
                     fail();
                 }
-                ++wrapCloses[closes[i]];
+                if (closes[i] + 1 < text.size() && text[closes[i] + 1] == '^') {
+                    // Left as it stands: "-(" x ")^" y.
+                } else {
+                    out.back() = '(';
+                    insert("-1*");
+                    if (wrapCloses.empty()) {
+                        wrapCloses.resize(text.size());
+                    }
+                    ++wrapCloses[closes[i]];
+                }
             } else if (before == '-') {
                 insert("1*");
             }
@@ -705,6 +777,9 @@ private:
     void foldRun(Level& level, Node first, Node last);
     Step reduceFunction(Level& level);
     Step reduceGroup(Level& level);
+    void dropPowerBaseSign(WorkingText& text, Node open, Node close);
+    std::optional<Step> takeNegativeFactorial(Level& level, const WorkingText::Group& group,
+                                              double value);
     Step reducePower(Level& level);
     Step reduceProduct(Level& level);
     Step reduceSum(Level& level);
@@ -753,6 +828,7 @@ std::optional<std::string> Evaluation::evaluate(std::string_view expression, int
             fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
             fromAnswer.resize(working.size(), 0);                               // ")" appended
         }
+        settleUnarySigns(working, followAnswer ? &fromAnswer : nullptr);
         const std::string implied =
             insertImpliedProducts(working, followAnswer ? &fromAnswer : nullptr);
         text.emplace(implied, kFunctionNames, followAnswer ? &fromAnswer : nullptr);
@@ -901,8 +977,13 @@ void Evaluation::foldRun(Level& level, Node first, Node last)
     for (Node node = first; node != after; node = text.next(node)) {
         run += text.at(node);
     }
-    const bool leading = text.previous(first) == level.lo;
-    const std::string folded = foldedRun(run, leading);
+    const Node before = text.previous(first);
+    const bool leading = before == level.lo;
+    const bool unary = !leading && run.find('-') != npos &&
+                       (std::string_view("(*/^").find(text.at(before)) != npos ||
+                        (text.at(before) == 'd' && text.at(text.previous(before)) == 'o' &&
+                         text.at(text.previous(text.previous(before))) == 'm'));
+    const std::string folded = unary ? std::string(netUnarySign(run)) : foldedRun(run, leading);
     if (leading && folded.empty()) {
         level.endsKnown = false; // blanks after the removed signs now lead the text: "--\t-2"
     }
@@ -963,8 +1044,20 @@ Evaluation::Step Evaluation::reduceFunction(Level& level)
         const std::optional<double> value =
             x ? computed([&] { return apply(kFunctions[k], *x); }) : std::nullopt;
         const std::optional<std::string> number = value ? numberToText(*value) : std::nullopt;
-        if (!number) {
+        if (!number || text.next(open) == close) {
             return Step::Failed;
+        }
+        const Node after = text.next(close);
+        if (IsNegative(*value) && after != level.hi && text.at(after) == '^') {
+            // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). The call's own
+            // parentheses stay around its value.
+            replace(level, text.next(open), text.previous(close), *number);
+            const Node before = text.previous(at);
+            text.replace(at, text.previous(open), "");
+            if (before != level.lo && text.at(before) == '-') {
+                text.markMinusBefore(open);
+            }
+            return Step::Reduced;
         }
         replace(level, at, close, *number);
         return Step::Reduced;
@@ -989,8 +1082,12 @@ Evaluation::Step Evaluation::reduceGroup(Level& level)
         if (const std::optional<double> value = plainBetween(text, group.open, group.close)) {
             const Node after = text.next(group.close);
             if (after != level.hi && text.at(after) == '^') {
+                dropPowerBaseSign(text, group.open, group.close);
                 group.skippable = true; // the power step needs to see the parentheses: (-2)^2
                 continue;
+            }
+            if (const std::optional<Step> step = takeNegativeFactorial(level, group, *value)) {
+                return *step;
             }
             replace(level, group.open, group.close, writeNumber(*value));
             return Step::Reduced;
@@ -1002,6 +1099,67 @@ Evaluation::Step Evaluation::reduceGroup(Level& level)
         replace(level, text.next(group.open), text.previous(group.close), *result);
         return Step::Reduced;
     }
+}
+
+// The power step scans its left operand back from "^" and would stop at a "+" or a blank inside
+// the group: (+5)^2 and (\t5)^2 keep only their number, as typed, between the parentheses.
+void Evaluation::dropPowerBaseSign(WorkingText& text, Node open, Node close)
+{
+    Node first = text.next(open);
+    while (isBlank(text.at(first))) {
+        first = text.next(first);
+    }
+    if (text.at(first) == '+') {
+        first = text.next(first);
+    }
+    Node last = text.previous(close);
+    while (isBlank(text.at(last))) {
+        last = text.previous(last);
+    }
+    if (last != text.previous(close)) {
+        text.replace(text.next(last), text.previous(close), "");
+    }
+    if (first != text.next(open)) {
+        text.replace(text.next(open), text.previous(first), "");
+    }
+}
+
+// Without its parentheses a negative group's sign would join the "+" or "-" before it and its
+// factorial take the magnitude: 2+(-0.5)! as 2-0.5!. So the factorial is taken first, with the
+// marks read as the step that takes the operand reads them: percent first before "^", factorial
+// first otherwise. No step when the group is not such a one.
+std::optional<Evaluation::Step>
+Evaluation::takeNegativeFactorial(Level& level, const WorkingText::Group& group, double value)
+{
+    WorkingText& text = level.text;
+    const Node before = text.previous(group.open);
+    if (before == level.lo || !isSign(text.at(before)) || !IsNegative(value)) {
+        return std::nullopt;
+    }
+    std::string marks;
+    Node last = group.close;
+    for (Node mark = text.next(last);
+         mark != level.hi && (text.at(mark) == '!' || text.at(mark) == '%');
+         mark = text.next(mark)) {
+        marks += text.at(mark);
+        last = mark;
+    }
+    if (lastIgnoring(marks, '%') != '!') {
+        return std::nullopt;
+    }
+    const bool percent = lastIgnoring(marks, '!') == '%';
+    const Node after = text.next(last);
+    const bool beforePower = after != level.hi && text.at(after) == '^';
+    const std::optional<double> factorial = computed([&] {
+        const double x = MoreMath::Factorial(percent && beforePower ? value / 100 : value);
+        return percent && !beforePower ? x / 100 : x;
+    });
+    const std::optional<std::string> number = factorial ? numberToText(*factorial) : std::nullopt;
+    if (!number) {
+        return Step::Failed;
+    }
+    replace(level, group.open, last, *number);
+    return Step::Reduced;
 }
 
 // The inner text of a group evaluated as the text of its own: reduced where it stands when
@@ -1061,9 +1219,10 @@ Evaluation::Step Evaluation::reducePower(Level& level)
         if (operands->leftEnclosed) {
             return checked::power(operands->left, operands->right);
         }
-        // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails.
+        // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails. The sign is the text's,
+        // so that -0^0 is -1 as well.
         const double magnitude = checked::power(std::fabs(operands->left), operands->right);
-        return IsNegative(operands->left) ? -magnitude : magnitude;
+        return std::signbit(operands->left) ? -magnitude : magnitude;
     });
     return replaceOperation(level, *operands, power) ? Step::Reduced : Step::Failed;
 }

@@ -2,6 +2,8 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
+#include "app/decimal_key.h"
+#include "app/screen_fit.h"
 #include "app/twips.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
@@ -20,8 +22,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -226,6 +230,7 @@ void Calculator::createMenus()
 void Calculator::setVisible(bool visible)
 {
     if (visible && !m_loaded) {
+        fitToScreen();
         loadControls();
         centreOnScreen();
     }
@@ -237,7 +242,8 @@ void Calculator::loadControls()
     unloadControls(); // a previous opening's controls, should they still be here
     m_client = new QWidget;
     m_client->setObjectName("client");
-    m_client->setFixedSize(fromTwips(5580), fromTwips(7740));
+    m_client->setFixedSize(scaled(5580), scaled(7740));
+    m_client->setFont(sansSerif(8.25 * m_layoutScale));
     QPalette black = m_client->palette();
     black.setColor(QPalette::Window, Qt::black);
     m_client->setPalette(black);
@@ -250,28 +256,29 @@ void Calculator::loadControls()
 
 void Calculator::createControls()
 {
-    Image1 = place(new BrushedMetalPicture(m_client), "Image1", twipsRect(-840, -120, 12000, 9000),
+    Image1 = place(new BrushedMetalPicture(m_client), "Image1", scaledRect(-840, -120, 12000, 9000),
                    nullptr);
     About = place(new IconImage(m_client, [this] { About_clicked(); }), "About",
-                  twipsRect(4440, 0, 750, 750), "Vidizod Icon");
+                  scaledRect(4440, 0, 750, 750), "Vidizod Icon");
     About->setAccessibleName("About Quantovista");
 
     lblCopyright = place(new QLabel("Copyright \u00a9 Vanzo\nAll rights reserved", m_client),
-                         "lblCopyright", twipsRect(3480, 720, 2085, 405), nullptr);
+                         "lblCopyright", scaledRect(3480, 720, 2085, 405), nullptr);
     lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblCopyright->setFont(layoutFont("Small Fonts", 6.75, true));
+    lblCopyright->setFont(layoutFont("Small Fonts", 6.75 * m_layoutScale, true));
     lblCopyright->setAttribute(Qt::WA_TransparentForMouseEvents); // the icon above stays clickable
     QPalette blackText = lblCopyright->palette();
     blackText.setColor(QPalette::WindowText, Qt::black);
     lblCopyright->setPalette(blackText);
 
     OutputWindow = place(new OutputDisplay(m_client), "OutputWindow",
-                         twipsRect(120, 120, 4215, 285), "Calculator Output Window");
+                         scaledRect(120, 120, 4215, 285), "Calculator Output Window");
     OutputWindow->setAccessibleName("Display");
+    connect(OutputWindow, &OutputDisplay::pasteRequested, this, &Calculator::OutputWindow_paste);
     m_announcer = new Announcer(m_client);
 
     RadixFrame = place(new ControlGroup("Radix", m_client), "RadixFrame",
-                       twipsRect(120, 480, 4215, 255), "Radix");
+                       scaledRect(120, 480, 4215, 255), "Radix");
     RadixFrame->setAccessibleDescription("How the display is written and read");
     paintLightGrey(RadixFrame);
     const auto option = [this](QWidget* frame, const char* name, const char* caption,
@@ -281,31 +288,31 @@ void Calculator::createControls()
         connect(button, &QRadioButton::clicked, this, handler);
         return button;
     };
-    Roman = option(RadixFrame, "Roman", "Rom", twipsRect(120, 0, 735, 255), "Roman Numeral Input",
+    Roman = option(RadixFrame, "Roman", "Rom", scaledRect(120, 0, 735, 255), "Roman Numeral Input",
                    [this] { Radix_clicked(kRadixRoman); });
-    Hex = option(RadixFrame, "Hex", "Hex", twipsRect(960, 0, 615, 255), "Hex Input",
+    Hex = option(RadixFrame, "Hex", "Hex", scaledRect(960, 0, 615, 255), "Hex Input",
                  [this] { Radix_clicked(kRadixHex); });
-    Dec = option(RadixFrame, "Dec", "Dec", twipsRect(1800, 0, 615, 255), "Decimal Input",
+    Dec = option(RadixFrame, "Dec", "Dec", scaledRect(1800, 0, 615, 255), "Decimal Input",
                  [this] { Radix_clicked(kRadixDec); });
-    Oct = option(RadixFrame, "Oct", "Oct", twipsRect(2640, 0, 615, 255), "Octal Input",
+    Oct = option(RadixFrame, "Oct", "Oct", scaledRect(2640, 0, 615, 255), "Octal Input",
                  [this] { Radix_clicked(kRadixOct); });
-    Bin = option(RadixFrame, "Bin", "Bin", twipsRect(3360, 0, 615, 315), "Binary Input",
+    Bin = option(RadixFrame, "Bin", "Bin", scaledRect(3360, 0, 615, 315), "Binary Input",
                  [this] { Radix_clicked(kRadixBin); });
     Dec->setChecked(true);
 
     DegRadGradFrame = place(new ControlGroup("Angle unit", m_client), "DegRadGradFrame",
-                            twipsRect(240, 840, 2415, 255), nullptr);
+                            scaledRect(240, 840, 2415, 255), nullptr);
     paintLightGrey(DegRadGradFrame);
-    Deg = option(DegRadGradFrame, "Deg", "Deg", twipsRect(120, 0, 615, 255), "Degrees",
+    Deg = option(DegRadGradFrame, "Deg", "Deg", scaledRect(120, 0, 615, 255), "Degrees",
                  [this] { Angle_clicked(kAngleDeg); });
-    Rad = option(DegRadGradFrame, "Rad", "Rad", twipsRect(840, 0, 615, 255), "Radians",
+    Rad = option(DegRadGradFrame, "Rad", "Rad", scaledRect(840, 0, 615, 255), "Radians",
                  [this] { Angle_clicked(kAngleRad); });
-    Grad = option(DegRadGradFrame, "Grad", "Grad", twipsRect(1560, 0, 735, 255), "Gradients",
+    Grad = option(DegRadGradFrame, "Grad", "Grad", scaledRect(1560, 0, 735, 255), "Gradients",
                   [this] { Angle_clicked(kAngleGrad); });
     Deg->setChecked(true);
 
     InvCheckBox =
-        place(new OptionCheckBox("Inv", m_client), "InvCheckBox", twipsRect(2760, 840, 615, 255),
+        place(new OptionCheckBox("Inv", m_client), "InvCheckBox", scaledRect(2760, 840, 615, 255),
               "Inverse - Causes some keys to perform the inverse of what's on the key");
     paintLightGrey(InvCheckBox);
     connect(InvCheckBox, &QCheckBox::clicked, this, &Calculator::InvCheckBox_clicked);
@@ -330,9 +337,9 @@ void Calculator::createKeys()
 {
     for (int i = 0; i < kKeypadButtonCount; ++i) {
         const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(i)];
-        auto* pb = new CmdPictureBox(key.face, m_client);
+        auto* pb = new CmdPictureBox(key.face, m_client, m_layoutScale);
         pb->setObjectName(QString("pbButton(%1)").arg(i));
-        pb->move(fromTwips(key.leftTwips()), fromTwips(key.topTwips()));
+        pb->move(scaled(key.leftTwips()), scaled(key.topTwips()));
         pbButton[static_cast<std::size_t>(i)] = pb;
         connect(pb, &CmdPictureBox::mouseDown, this, [this, i] { pbButton_MouseDown(i); });
         connect(pb, &CmdPictureBox::mouseMove, this, [this, i](int mask, int, double x, double y) {
@@ -367,13 +374,55 @@ void Calculator::Form_Load()
     OutputWindow->setFocus(Qt::OtherFocusReason);
 }
 
+QScreen* Calculator::homeScreen() const
+{
+    return m_owner ? m_owner->screen() : screen();
+}
+
+// What the desktop adds around the window: its own frame once it has been shown framed,
+// otherwise the opener's, which the same window manager drew; nothing where neither is known.
+QSize Calculator::frameExtent() const
+{
+    const QSize own = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+    if (own != QSize(0, 0) || !m_owner || !m_owner->isVisible()) {
+        return own;
+    }
+    const QWidget* opener = m_owner->window();
+    return (opener->frameGeometry().size() - opener->size()).expandedTo(QSize(0, 0));
+}
+
+// On a screen too small for the window as drawn (1366 x 768 at 150 % leaves about 911 x 485
+// pixels), the client area and its fonts are laid out smaller, in proportion, so that every key
+// stays on the screen and within reach; the menu bar and the frame keep their size.
+void Calculator::fitToScreen()
+{
+    const QRect area = homeScreen()->availableGeometry();
+    const QSize fixed = frameExtent() + QSize(0, menuBar()->sizeHint().height());
+    const double fitting =
+        fitScale({fromTwips(5580), fromTwips(7740)}, {fixed.width(), fixed.height()},
+                 {area.width(), area.height()}, kLeastKeypadScale);
+    m_layoutScale = KeypadLayoutScale(fitting, homeScreen()->devicePixelRatio());
+}
+
+// Centred by its frame, and never partly off the screen's available area.
 void Calculator::centreOnScreen()
 {
     layout()->activate();
-    QScreen* screen = m_owner ? m_owner->screen() : this->screen();
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    const QRect area = homeScreen()->availableGeometry();
+    const QSize frame = size() + frameExtent();
+    const ScreenPoint place = centreInside({frame.width(), frame.height()},
+                                           {area.x(), area.y(), area.width(), area.height()});
+    move(place.x, place.y);
+}
+
+int Calculator::scaled(int twips) const
+{
+    return static_cast<int>(std::lround(twips * m_layoutScale / 15.0));
+}
+
+QRect Calculator::scaledRect(int left, int top, int width, int height) const
+{
+    return {scaled(left), scaled(top), scaled(width), scaled(height)};
 }
 
 void Calculator::closeEvent(QCloseEvent* event)
@@ -487,8 +536,8 @@ void Calculator::pbButton_MouseDown(int index)
 void Calculator::pbButton_MouseMove(int index, int buttonMask, double x, double y)
 {
     const auto at = static_cast<std::size_t>(index);
-    follow(index, pressMouseMove(udtButtons[at], buttonMask, x, y, pbButton[at]->width(),
-                                 pbButton[at]->height()));
+    follow(index, pressMouseMove(udtButtons[at], buttonMask, x, y, pbButton[at]->scaleWidth(),
+                                 pbButton[at]->scaleHeight()));
 }
 
 void Calculator::pbButton_MouseUp(int index)
@@ -613,6 +662,22 @@ void Calculator::InvCheckBox_clicked(bool checked)
     }
 }
 
+// A refused paste changes nothing, so only the reason is said.
+void Calculator::OutputWindow_paste()
+{
+    const bool displayHadFocus = OutputWindow->hasFocus();
+    const PasteResult pasted =
+        m_keypad.TryPaste(QGuiApplication::clipboard()->text().toStdString());
+    if (!pasted.taken) {
+        m_announcer->announce(
+            QString::fromUtf8(pasted.why.data(), static_cast<qsizetype>(pasted.why.size())));
+        return;
+    }
+    showKeypad();
+    OutputWindow->setFocus(Qt::OtherFocusReason);
+    announceDisplay(displayHadFocus);
+}
+
 void Calculator::About_clicked()
 {
     showWindowModal(WindowKind::About, this);
@@ -650,7 +715,8 @@ bool Calculator::Form_KeyPress(const QKeyEvent& event)
         if (event.text().size() != 1) {
             return false;
         }
-        character = event.text().front().unicode();
+        character = decimalKeyCharacter(event.text().front().unicode(),
+                                        event.modifiers() & Qt::KeypadModifier);
     }
     // With Ctrl a letter types its control character (Ctrl+M is Enter), whatever text the
     // platform reports with it; Ctrl+R and the like are then free to be shortcuts.
@@ -697,6 +763,10 @@ bool Calculator::eventFilter(QObject* watched, QEvent* event)
         const bool first = receiver == (focus != nullptr ? focus : this);
         if (receiver->window() == this && first) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (key.matches(QKeySequence::Paste)) {
+                OutputWindow_paste();
+                return true;
+            }
             // A combination that presses a key of its own is used up here, so that Del and F9
             // do nothing more in the focused control.
             return Form_KeyPress(key) || shortcutPress(key);

@@ -17,6 +17,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QRadioButton;
+class QScreen;
 
 namespace vq {
 
@@ -32,7 +33,8 @@ class Calculator : public QMainWindow
     Q_OBJECT
 
 public:
-    // owner: the window it is opened from; it is centred on that window's screen.
+    // owner: the window it is opened from; it is centred on that window's screen, laid out
+    // smaller where the screen is too small for it as drawn.
     explicit Calculator(QWidget* owner = nullptr);
     ~Calculator() override;
 
@@ -52,7 +54,12 @@ private:
     void createKeys();
     void loadControls();
     void unloadControls();
+    QScreen* homeScreen() const;
+    QSize frameExtent() const;
+    void fitToScreen();
     void centreOnScreen();
+    int scaled(int twips) const;
+    QRect scaledRect(int left, int top, int width, int height) const;
     void Form_Load();
     bool Form_KeyPress(const QKeyEvent& event);
     bool shortcutPress(const QKeyEvent& event);
@@ -74,6 +81,7 @@ private:
     void Radix_clicked(std::int16_t radix);
     void Angle_clicked(std::int16_t unit);
     void InvCheckBox_clicked(bool checked);
+    void OutputWindow_paste();
     void About_clicked();
     void mnuq_triggered();
     void mnuQuantovista_triggered();
@@ -88,6 +96,7 @@ private:
     Keypad m_keypad;
     std::array<CmdButtonInfo, kKeypadButtonCount> udtButtons;
     bool m_loaded = false;
+    double m_layoutScale = 1; // of the controls and their fonts, set as the window is loaded
 
     QAction* mnuQuantovista = nullptr;
     QWidget* m_client = nullptr;

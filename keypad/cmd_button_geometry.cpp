@@ -161,6 +161,21 @@ std::vector<CaptionLine> LayoutCaption(const CaptionRect& rect, std::string_view
 
 } // namespace CmdButtons
 
+double KeypadLayoutScale(double fitting, double devicePixelRatio) noexcept
+{
+    const int largest =
+        static_cast<int>(std::floor(kCmdButtonSide * std::clamp(fitting, kLeastKeypadScale, 1.0)));
+    const int least = static_cast<int>(std::ceil(kCmdButtonSide * kLeastKeypadScale));
+    constexpr int kNearEnough = 4; // smaller by at most this many pixels
+    for (int side = largest; side >= std::max(least, largest - kNearEnough); --side) {
+        const double device = side * devicePixelRatio;
+        if (std::abs(device - std::round(device)) < 1e-9) {
+            return static_cast<double>(side) / kCmdButtonSide;
+        }
+    }
+    return static_cast<double>(largest) / kCmdButtonSide;
+}
+
 PressStep pressMouseDown(CmdButtonInfo& r)
 {
     r.State = kCmdButtonDown;

@@ -10,6 +10,18 @@
 // and without any toolkit: the window only fills the rectangles and prints the lines given here.
 namespace vq {
 
+// The side of a key's square face, in the pixels its drawing is laid out in.
+inline constexpr int kCmdButtonSide = 48;
+
+// The least scale the keypad window is laid out at: half size, where the captions still read.
+inline constexpr double kLeastKeypadScale = 0.5;
+
+// The keypad window's layout scale, given the largest that would fit its screen: one at which
+// the keys' side is a whole number of pixels, so that they still touch on their grid, and of
+// device pixels too where one is near enough (an even side at a ratio of 1.5), so that their
+// faces are drawn one device pixel to one.
+double KeypadLayoutScale(double fitting, double devicePixelRatio = 1) noexcept;
+
 // CmdButtonInfo::State.
 inline constexpr std::int16_t kCmdButtonDisabled = 0;
 inline constexpr std::int16_t kCmdButtonUp = 1;

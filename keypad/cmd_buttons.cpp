@@ -19,22 +19,24 @@
 namespace vq {
 namespace {
 
+// The caption is white: under it (rows 15 to 31) the face stays dark enough for 4.5:1 and more,
+// so the light top and the gloss end above it.
 struct FaceColours
 {
-    QColor top, bottom, rim;
+    QColor top, body, bottom, rim;
 };
 
 FaceColours coloursOf(ButtonFace face)
 {
     switch (face) {
     case ButtonFace::Blue:
-        return {QColor(92, 148, 232), QColor(18, 56, 146), QColor(8, 26, 72)};
+        return {QColor(92, 148, 232), QColor(30, 72, 160), QColor(14, 40, 110), QColor(8, 26, 72)};
     case ButtonFace::Red:
-        return {QColor(238, 98, 86), QColor(150, 22, 18), QColor(70, 8, 6)};
+        return {QColor(238, 98, 86), QColor(164, 28, 22), QColor(104, 12, 10), QColor(70, 8, 6)};
     case ButtonFace::Grey:
         break;
     }
-    return {QColor(172, 175, 182), QColor(84, 87, 95), QColor(36, 37, 42)};
+    return {QColor(166, 169, 176), QColor(88, 91, 98), QColor(54, 56, 62), QColor(30, 31, 36)};
 }
 
 QImage drawFace(ButtonFace face, qreal ratio)
@@ -54,25 +56,26 @@ QImage drawFace(ButtonFace face, qreal ratio)
 
     QLinearGradient body(0, square.top(), 0, square.bottom());
     body.setColorAt(0, colours.top);
-    body.setColorAt(0.55, colours.top.darker(125));
+    body.setColorAt(0.3, colours.body);
+    body.setColorAt(0.7, colours.body);
     body.setColorAt(1, colours.bottom);
     painter.setPen(QPen(colours.rim, 1.0));
     painter.setBrush(body);
     painter.drawPath(outline);
 
-    // Light from below, as if the key sat on a lit surface.
+    // Light from below, as if the key sat on a lit surface; it reaches up to the caption's foot.
     painter.setClipPath(outline);
-    QRadialGradient glow(QPointF(24, 50), 26);
-    glow.setColorAt(0, QColor(255, 255, 255, 70));
+    QRadialGradient glow(QPointF(24, 54), 24);
+    glow.setColorAt(0, QColor(255, 255, 255, 60));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(glow);
     painter.drawRect(square);
 
-    // The gloss: a soft highlight over the upper part that fades out above the caption.
+    // The gloss: a soft highlight over the top that fades out above the caption.
     QPainterPath gloss;
-    gloss.addRoundedRect(QRectF(4, 3.5, 40, 19), 7, 7);
-    QLinearGradient shine(0, 3.5, 0, 22.5);
+    gloss.addRoundedRect(QRectF(4, 3.5, 40, 12), 6, 6);
+    QLinearGradient shine(0, 3.5, 0, 15.5);
     shine.setColorAt(0, QColor(255, 255, 255, 150));
     shine.setColorAt(0.6, QColor(255, 255, 255, 40));
     shine.setColorAt(1, QColor(255, 255, 255, 0));
@@ -168,9 +171,10 @@ QAccessibleInterface* accessibleBox(const QString&, QObject* object)
 
 } // namespace
 
-CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent)
+CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent, double layoutScale)
     : QWidget(parent)
     , m_face(face)
+    , m_layoutScale(layoutScale)
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleBox);
@@ -179,13 +183,14 @@ CmdPictureBox::CmdPictureBox(ButtonFace face, QWidget* parent)
     Q_UNUSED(installed);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(kSide, kSide);
+    const int side = static_cast<int>(std::lround(kSide * layoutScale));
+    setFixedSize(side, side);
     Cls();
 }
 
 void CmdPictureBox::Cls()
 {
-    m_drawings = cmdButtonFace(m_face, devicePixelRatioF());
+    m_drawings = cmdButtonFace(m_face, drawingRatio());
 }
 
 void CmdPictureBox::setShown(const CmdButtonInfo& record)
@@ -215,29 +220,29 @@ void CmdPictureBox::setSpokenName(const QString& name)
 
 void CmdPictureBox::paintEvent(QPaintEvent*)
 {
-    if (m_drawings.devicePixelRatio() != devicePixelRatioF()) {
+    if (m_drawings.devicePixelRatio() != drawingRatio()) {
         CmdButtons::DrawCmdButton(CmdButtonInfo(m_shown), *this); // moved to another screen
     }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_drawings);
+    painter.drawImage(QRectF(rect()), m_drawings); // one device pixel to one
 }
 
 void CmdPictureBox::mousePressEvent(QMouseEvent* event)
 {
     emit mouseDown(buttonValue(event->button()), shiftValue(event->modifiers()),
-                   event->position().x(), event->position().y());
+                   event->position().x() / m_layoutScale, event->position().y() / m_layoutScale);
 }
 
 void CmdPictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMove(buttonMask(event->buttons()), shiftValue(event->modifiers()),
-                   event->position().x(), event->position().y());
+                   event->position().x() / m_layoutScale, event->position().y() / m_layoutScale);
 }
 
 void CmdPictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     emit mouseUp(buttonValue(event->button()), shiftValue(event->modifiers()),
-                 event->position().x(), event->position().y());
+                 event->position().x() / m_layoutScale, event->position().y() / m_layoutScale);
 }
 
 // Not a second press: Qt has already delivered the press that the double click completes.
@@ -326,15 +331,15 @@ void DrawCmdButton(const CmdButtonInfo& r, CmdPictureBox& pb)
     pb.Cls();
     {
         QPainter painter(&pb.drawings());
-        for (const PixelRect& rect : Decoration(r, pb.width(), pb.height())) {
+        for (const PixelRect& rect : Decoration(r, pb.scaleWidth(), pb.scaleHeight())) {
             painter.fillRect(QRect(rect.x, rect.y, rect.width, rect.height),
                              fromColourValue(rect.colour));
         }
     }
     ApplyCmdButtonFont(r.Font, pb);
     pb.setForeColor(fromColourValue(CaptionColour(r)));
-    PrintCaption(pb, CaptionRectangle(r, pb.width(), pb.height()), r.Caption, r.HAlign, r.VAlign,
-                 r.WordWrap);
+    PrintCaption(pb, CaptionRectangle(r, pb.scaleWidth(), pb.scaleHeight()), r.Caption, r.HAlign,
+                 r.VAlign, r.WordWrap);
     pb.update();
 }
 

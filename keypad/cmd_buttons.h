@@ -15,17 +15,22 @@
 // and pressed and disabled looks.
 namespace vq {
 
-// A 48 x 48 picture box that keeps what is drawn on it over its face picture, at the device
-// pixel ratio of its screen. Its mouse and focus events are passed on as signals with the values
-// of the press life cycle; the owner decides what they do.
+// A picture box that keeps what is drawn on it over its face picture. Its drawing is laid out in
+// kSide x kSide pixels of its own (its scale width and height) and shown at a layout scale, at
+// the device pixel ratio of its screen. Its mouse and focus events are passed on as signals with
+// the values of the press life cycle, positions in its own pixels; the owner decides what they do.
 class CmdPictureBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int kSide = 48;
+    static constexpr int kSide = kCmdButtonSide;
 
-    CmdPictureBox(ButtonFace face, QWidget* parent = nullptr);
+    // layoutScale: kSide times it is a whole number, the box's side on the screen.
+    CmdPictureBox(ButtonFace face, QWidget* parent = nullptr, double layoutScale = 1);
+
+    int scaleWidth() const { return kSide; }
+    int scaleHeight() const { return kSide; }
 
     // Clears the drawings: the face picture shows again.
     void Cls();
@@ -76,7 +81,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Device pixels to one of the box's own pixels.
+    qreal drawingRatio() const { return devicePixelRatioF() * m_layoutScale; }
+
     ButtonFace m_face;
+    double m_layoutScale;
     QImage m_drawings;
     QFont m_drawFont;
     QColor m_foreColor = Qt::black;
@@ -86,7 +95,8 @@ private:
     bool m_spaceHeld = false;
 };
 
-// A glossy rounded square of the face's colour on black, kSide pixels square at that ratio.
+// A glossy rounded square of the face's colour on black, kSide pixels square, at that ratio of
+// device pixels to its own.
 QImage cmdButtonFace(ButtonFace face, qreal devicePixelRatio);
 
 // The font the face names, or one of similar width where it is not installed.

@@ -49,6 +49,72 @@ double prefixedValue(std::string_view prefix, const std::string& text)
     return value;
 }
 
+std::string_view withoutBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The captions of the digit keys that a radix mode enables.
+std::string_view digitKeys(std::int16_t radix)
+{
+    switch (radix) {
+    case kRadixRoman:
+        return "MDCLXVI";
+    case kRadixHex:
+        return "0123456789ABCDEF";
+    case kRadixOct:
+        return "01234567";
+    case kRadixBin:
+        return "01";
+    default:
+        return "0123456789";
+    }
+}
+
+std::string_view notANumber(std::int16_t radix)
+{
+    switch (radix) {
+    case kRadixRoman:
+        return "Not a Roman numeral";
+    case kRadixHex:
+        return "Not a hexadecimal number";
+    case kRadixOct:
+        return "Not an octal number";
+    case kRadixBin:
+        return "Not a binary number";
+    default:
+        return "Not a decimal number";
+    }
+}
+
+// The digits and point of a paste as the keys' captions, if the mode's keys can enter them.
+std::optional<std::string> keyedDigits(std::string_view text, std::int16_t radix)
+{
+    std::string keyed(text);
+    bool point = false;
+    for (char& c : keyed) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A'); // as the keyboard types them
+        }
+        if (c == '.' && radix == kRadixDec && !point) {
+            point = true;
+        } else if (digitKeys(radix).find(c) == std::string_view::npos) {
+            return std::nullopt;
+        }
+    }
+    // A lone point is an entry begun, not a number; a Roman numeral must be read to its end.
+    if (keyed.size() == (point ? 1U : 0U) ||
+        (radix == kRadixRoman && RomanNumeralLength(keyed) != keyed.size())) {
+        return std::nullopt;
+    }
+    return keyed;
+}
+
 std::string_view describe(const MathError& error)
 {
     // The keypad's own words for a division, whichever key divided.
@@ -161,6 +227,42 @@ bool Keypad::dispatch(KeyAction action, std::string_view digit) noexcept
         break;
     }
     return true;
+}
+
+PasteResult Keypad::TryPaste(std::string_view text) noexcept
+{
+    std::string_view number = withoutBlanks(text);
+    if (number.empty()) {
+        return {false, "Nothing to paste"};
+    }
+    if (m_state.bError) {
+        return {false, "Not pasted: clear the error first"};
+    }
+    const std::int16_t radix = m_state.iCurrentRadix;
+    const bool negative = number.front() == '-';
+    if (negative) {
+        number.remove_prefix(1);
+    }
+    const std::optional<std::string> keyed = keyedDigits(number, radix);
+    if (!keyed) {
+        return {false, notANumber(radix)};
+    }
+    // "+/-" is enabled in three more modes but changes nothing there: the sign would be lost.
+    if (negative && radix != kRadixDec) {
+        return {false, "Negative numbers only in decimal mode"};
+    }
+    m_state.bEntered = false; // a new number, not more digits of the one shown
+    for (const char& c : *keyed) {
+        if (c == '.') {
+            decimalPoint();
+        } else {
+            enterDigit(std::string_view(&c, 1));
+        }
+    }
+    if (negative) {
+        changeSign();
+    }
+    return {true, {}};
 }
 
 void Keypad::clickRadix(std::int16_t radix) noexcept

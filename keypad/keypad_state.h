@@ -29,7 +29,7 @@ inline constexpr std::int16_t kPower = 5;
 
 // Display text colours, red in the lowest byte.
 inline constexpr std::int32_t kDisplayBlack = 0;
-inline constexpr std::int32_t kDisplayRed = 255;
+inline constexpr std::int32_t kDisplayRed = 192; // 6.5:1 on the display's white, pure red 4:1
 
 struct KeypadVariables
 {
@@ -42,6 +42,13 @@ struct KeypadVariables
     std::int16_t iMathFunction = kNoOperation;
     std::int16_t iCurrentRadix = kRadixDec;
     std::int16_t iDegRadGrad = kAngleDeg;
+};
+
+// What became of a paste: taken, or refused with a short reason to tell the user.
+struct PasteResult
+{
+    bool taken = false;
+    std::string_view why; // empty when taken
 };
 
 class Keypad
@@ -58,6 +65,12 @@ public:
     // case in which the focus is not handed to the display.
     bool dispatch(int index) noexcept;
     bool dispatch(KeyAction action, std::string_view digit = {}) noexcept;
+    // Text from the clipboard, blanks at either end ignored. Taken when the current mode's own
+    // keys can enter it as a number: its digits (letters in either case, a Roman numeral read
+    // whole), one "." in decimal mode and a leading "-" in decimal mode, the one mode in which
+    // "+/-" acts. It then replaces the display as a new entry typed key by key, followed by
+    // "+/-" for the sign. Anything else, or while an error text is shown, changes nothing.
+    PasteResult TryPaste(std::string_view text) noexcept;
     // A click on a radix option; refused while bError is set, when selectedRadix() and
     // iCurrentRadix then disagree until the next accepted click.
     void clickRadix(std::int16_t radix) noexcept;

@@ -155,6 +155,11 @@ OutputDisplay::OutputDisplay(QWidget* parent)
     }();
     Q_UNUSED(installed);
     setFocusPolicy(Qt::StrongFocus);
+    // Its own white behind the calculator's black and red, whatever the desktop's theme.
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    setPalette(white);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 }
@@ -333,6 +338,7 @@ void OutputDisplay::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     menu.addAction("&Copy", this, &OutputDisplay::copy);
+    menu.addAction("&Paste", this, &OutputDisplay::pasteRequested);
     menu.exec(event->globalPos());
 }
 

@@ -12,7 +12,7 @@ namespace vq {
 // A read-only, right-aligned, borderless line of text that stays quick with millions of
 // characters: it keeps the text as given in UTF-8 and only converts, measures and paints the
 // characters that can be seen. The end of the text shows first; Left, Right, Home and End scroll,
-// and Ctrl+C or the context menu copy it all.
+// and Ctrl+C or the context menu copy it all. The context menu also offers "Paste".
 class OutputDisplay : public QWidget
 {
     Q_OBJECT
@@ -30,6 +30,10 @@ public:
     void setTextColour(const QColor& colour);
     // The byte offsets in utf8() of the first and one-past-last characters painted now.
     std::pair<std::size_t, std::size_t> visibleRange() const;
+
+signals:
+    // "Paste" was chosen on the context menu; what a paste means is the owner's to decide.
+    void pasteRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

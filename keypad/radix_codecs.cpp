@@ -80,6 +80,16 @@ double readRomanDigit(std::string_view& text, char one, char five, char ten)
     return digit;
 }
 
+// Takes the numeral from the front of text, leaving what no stage could read.
+double readRoman(std::string_view& text)
+{
+    double value = 1000 * static_cast<double>(takeRun(text, 'M'));
+    value += 100 * readRomanDigit(text, 'C', 'D', 'M');
+    value += 10 * readRomanDigit(text, 'X', 'L', 'C');
+    value += readRomanDigit(text, 'I', 'V', 'X');
+    return value;
+}
+
 } // namespace
 
 std::string GetDecHexStr(double xDecimal)
@@ -143,11 +153,14 @@ double GetBinDecNum(std::string_view sBinStr)
 
 double GetRomanDecNum(std::string_view sRomanStr) noexcept
 {
-    double value = 1000 * static_cast<double>(takeRun(sRomanStr, 'M'));
-    value += 100 * readRomanDigit(sRomanStr, 'C', 'D', 'M');
-    value += 10 * readRomanDigit(sRomanStr, 'X', 'L', 'C');
-    value += readRomanDigit(sRomanStr, 'I', 'V', 'X');
-    return value;
+    return readRoman(sRomanStr);
+}
+
+std::size_t RomanNumeralLength(std::string_view sRomanStr) noexcept
+{
+    std::string_view rest = sRomanStr;
+    readRoman(rest);
+    return sRomanStr.size() - rest.size();
 }
 
 } // namespace vq

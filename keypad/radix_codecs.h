@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,5 +29,8 @@ double GetBinDecNum(std::string_view sBinStr);
 // their additive forms (IIII, DCCCC); reading stops at the first character the next stage cannot
 // take, so "IM" gives 1, and lower case, "" and "0." give 0.
 double GetRomanDecNum(std::string_view sRomanStr) noexcept;
+// How many leading characters GetRomanDecNum reads: the whole text is one numeral when that is
+// its length ("IIII" and "MCMXCIV" are, "IM" and "MCMC" are not).
+std::size_t RomanNumeralLength(std::string_view sRomanStr) noexcept;
 
 } // namespace vq

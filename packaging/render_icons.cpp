@@ -52,6 +52,9 @@ QString pathIn(const QDir& theme, const QString& folder, const QString& fileName
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // a build step has no display and needs none
+    // Nor a desktop's theme: the files must not change with it, and Qt's GTK theme ends a process
+    // that has no display.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     if (arguments.size() < 3) {

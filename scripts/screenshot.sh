@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual X display, opens each window through the program's own menus
 # and keys, and saves each one as a PNG in OUTPUT_DIR:
-#   scripts/screenshot.sh PROGRAM OUTPUT_DIR [SCALE]
+#   scripts/screenshot.sh PROGRAM OUTPUT_DIR [SCALE] [dark]
 # gives frm_main.png, calculator.png, frm_sunrisecalc.png and frm_about_box.png; SCALE 2 shows
-# them at a device pixel ratio of 2 and names them name@2x.png. Needs xvfb, xauth, x11-utils,
-# imagemagick and xdotool (./setup.sh screenshot installs them).
+# them at a device pixel ratio of 2 and names them name@2x.png; dark shows them under GNOME's
+# dark style (Adwaita-dark through Qt's GTK platform theme) and names them name-dark.png.
+#   scripts/screenshot.sh PROGRAM OUTPUT_DIR laptop
+# saves the whole of a 1366 x 768 screen at 150 % with the main window and the keypad open, as
+# laptop-1366x768-150.png. Needs xvfb, xauth, x11-utils, imagemagick, xdotool and, for dark,
+# qt6-gtk-platformtheme (./setup.sh screenshot installs them).
 set -euo pipefail
 if [ $# -lt 2 ]; then
-    echo "usage: scripts/screenshot.sh PROGRAM OUTPUT_DIR [SCALE]" >&2
+    echo "usage: scripts/screenshot.sh PROGRAM OUTPUT_DIR [SCALE] [dark] | laptop" >&2
     exit 2
 fi
 program=$(realpath "$1")
 output_dir=$(realpath -m "$2")
 scale=${3:-1}
+theme=${4:-light}
 suffix=$([ "$scale" = 1 ] || echo "@${scale}x")
+screen="2560x2048x24"
+if [ "$scale" = laptop ]; then
+    scale=1.5
+    screen="1366x768x24"
+    suffix=""
+fi
+if [ "$theme" = dark ]; then
+    suffix="$suffix-dark"
+    export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+fi
 
 # Prints the id of the visible window with exactly this title once it has appeared.
 wait_for_window() {
@@ -44,6 +59,18 @@ keys_to_main() {
     xdotool key --delay 200 "$@"
 }
 
+# The whole screen once the keypad has opened beside the main window.
+capture_laptop() {
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program" &
+    program_pid=$!
+    trap 'kill "$program_pid" 2>/dev/null || true' EXIT
+    keys_to_main ctrl+c
+    wait_for_window "Vanzo Quantovista-Conversions Calculator " >/dev/null
+    sleep 1
+    import -window root png:- | convert - +repage "$output_dir/laptop-1366x768-150.png"
+    echo "screenshot.sh: saved $output_dir/laptop-1366x768-150.png"
+}
+
 capture_all() {
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$program" &
     program_pid=$!
@@ -65,8 +92,10 @@ capture_all() {
 # Runs itself again inside the virtual display, large enough for the windows at SCALE 2.
 if [ -z "${VQ_SCREENSHOT_INSIDE:-}" ]; then
     mkdir -p "$output_dir"
-    VQ_SCREENSHOT_INSIDE=1 xvfb-run -a -s "-screen 0 2560x2048x24" "$0" "$program" "$output_dir" \
-        "$scale"
+    VQ_SCREENSHOT_INSIDE=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$program" "$output_dir" \
+        "${3:-1}" "$theme"
+elif [ "${3:-}" = laptop ]; then
+    capture_laptop
 else
     capture_all
 fi

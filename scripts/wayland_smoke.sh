@@ -18,7 +18,21 @@ if ! command -v weston >/dev/null 2>&1; then
     exit 77
 fi
 
+# Nothing of the caller's desktop session reaches the compositor or its clients: Qt's settings
+# (a platform theme, style, scale, shell integration or logging rules, any of which changes what
+# is checked or prints on stderr), the desktop's name (on GNOME, Qt loads GTK's theme, which
+# complains on stderr about a compositor without a keyboard), its display, D-Bus session bus and
+# the user's configuration files.
+while IFS= read -r variable; do
+    case $variable in
+    QT_* | QTEST_*) unset "$variable" ;;
+    esac
+done < <(compgen -e)
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+    XDG_SESSION_TYPE DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION
+
 runtime=$(mktemp -d) # mode 0700, as Wayland and Qt want the runtime folder
+export XDG_CONFIG_HOME=$runtime/config
 weston_pid=
 program_pid=
 finish() {
@@ -60,10 +74,12 @@ if [ ! -S "$runtime/wayland-vq" ]; then
 fi
 
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-vq QT_QPA_PLATFORM=wayland
-unset DISPLAY
-# Qt's Wayland plugin leaves the display's proxies for the process's end to take; in a sanitizer
-# build the leak checker would report them on stderr. Other builds ignore this.
-printf 'leak:libwayland-client.so\nleak:libQt6WaylandClient.so\n' >"$runtime/lsan.supp"
+# Qt's Wayland plugin leaves the proxies of the display's globals for the process's end to take;
+# in a sanitizer build the leak checker would report them on stderr. They are allocated inside
+# libwayland-client, from which the program's code is not reached (Qt queues what the
+# compositor sends), so no leak of the program's is kept out: ctest's
+# wayland_smoke_reports_leaks checks that. Other builds ignore this.
+printf 'leak:libwayland-client.so\n' >"$runtime/lsan.supp"
 export LSAN_OPTIONS="suppressions=$runtime/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0

@@ -96,6 +96,7 @@ frmSunrisecalc::frmSunrisecalc(QWidget* parent)
     exposeAsWindow(this, false);
     setWindowIcon(programIcon());
     setFont(sansSerif());
+    keepTextDark(this); // the captions lie on the graph paper and the grey frame
     resize(fromTwips(4875), fromTwips(5325));
 
     createControls();

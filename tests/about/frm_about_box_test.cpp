@@ -80,8 +80,13 @@ void FrmAboutBoxTest::loadsTheTextBelowItsBoxAndScrollsItUp()
              "* Roman, Hex, Decimal, Octal and Binary\r\n* Degs, Rads and Grads.\r\n"
              "* Standard Trig functions.\r\n* Factorial, Sqr, Inverse, Square, Cube, X^Y.");
     QCOMPARE(labelTop(window), 137); // 2055 twips: just below the box
-    QTRY_COMPARE_WITH_TIMEOUT(labelTop(window), 136, 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(labelTop(window), 135, 1000);
+    // Read at each tick rather than between waits: a busy machine can run two ticks in one wait.
+    QList<int> tops;
+    const QObject reading;
+    connect(control<QTimer>(window, "ScrollingText"), &QTimer::timeout, &reading,
+            [&] { tops.append(labelTop(window)); });
+    QTRY_VERIFY(tops.size() >= 2);
+    QCOMPARE(tops.first(2), QList<int>({136, 135}));
 }
 
 void FrmAboutBoxTest::closesWithEscOrCloseAndLoadsAfreshNextTime_data()

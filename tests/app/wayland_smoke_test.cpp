@@ -2,6 +2,10 @@
 #include "app/start.h"
 #include "app/windows.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
@@ -11,7 +15,41 @@
 #include <QWindow>
 #include <QtTest>
 
+#if __has_include(<link.h>)
+#include <dlfcn.h>
+#include <link.h>
+#define VQ_PIN_GRAPHICS_DRIVERS
+#endif
+
 using vq::WindowKind;
+
+namespace {
+
+void leakOneBlock()
+{
+    char* volatile block = new char[64];
+    static_cast<void>(block);
+}
+
+// With VQ_SMOKE_TEST_LEAKS set, every paint leaves a block behind that nothing points to, as a leak
+// in the windows' own code would while Wayland drives their painting: the run must then fail
+// and name it (ctest's wayland_smoke_reports_leaks in a sanitizer build).
+class LeakOnEveryPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            leakOneBlock();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 // The program's windows on a real Wayland compositor (scripts/wayland_smoke.sh starts one): each
 // opens the way the program opens it, the about window is transient for its opener, and Qt has
@@ -33,6 +71,7 @@ private:
     static QWidget* open(WindowKind kind);
     static QWidget* openAboutFrom(QWidget* opener, const char* item);
     static void closeAbout();
+    static void pinGraphicsDrivers();
 
     QPointer<QWidget> m_main;
 };
@@ -41,6 +80,9 @@ void WaylandSmokeTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), "wayland");
     QApplication::setQuitOnLastWindowClosed(false);
+    if (qEnvironmentVariableIsSet("VQ_SMOKE_TEST_LEAKS")) {
+        qApp->installEventFilter(new LeakOnEveryPaint(qApp));
+    }
     m_main = vq::startProgram();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
     QCOMPARE(QGuiApplication::desktopFileName(), vq::kDesktopId); // the app id Qt sends
@@ -54,6 +96,32 @@ void WaylandSmokeTest::init()
 void WaylandSmokeTest::cleanupTestCase()
 {
     vq::deleteWindows();
+    pinGraphicsDrivers();
+}
+
+// Qt's Wayland surfaces bring in Mesa's DRI driver through EGL, which unloads it when EGL is
+// terminated at exit; blocks that only the driver's own globals still point to would then look
+// leaked to the sanitizer's leak check, which runs after that. Keeping the driver loaded until the
+// process ends lets the check see them as the driver's, while it still reports any block nothing
+// points to, as before.
+void WaylandSmokeTest::pinGraphicsDrivers()
+{
+#ifdef VQ_PIN_GRAPHICS_DRIVERS
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string_view path = info->dlpi_name;
+            if (path.find("/dri/") != std::string_view::npos && path.ends_with("_dri.so")) {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+            }
+            return 0;
+        },
+        &drivers);
+    // Outside the walk: it holds the loader's lock.
+    for (const std::string& driver : drivers) {
+        dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
 }
 
 QWidget* WaylandSmokeTest::open(WindowKind kind)

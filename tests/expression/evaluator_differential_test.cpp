@@ -11,11 +11,14 @@
 #include <string_view>
 #include <vector>
 
-// The shipped evaluator against the first, plainly written one: the same text for every input,
-// to the last digit of every intermediate result.
+// The shipped evaluator against the first, plainly written one with every mend: the same text
+// for every input, to the last digit of every intermediate result. And the plain rewriting
+// against the mended one: they differ only where a mend applies.
 namespace {
 
 using vq::AngleUnit;
+using vq::reference::Mend;
+using vq::reference::Mends;
 
 constexpr AngleUnit kUnits[] = {AngleUnit::Degrees, AngleUnit::Radians, AngleUnit::Grads};
 
@@ -91,6 +94,11 @@ TEST(EvaluatorAgainstReference, AgreesOnTheQuirks)
         "3!%*1", "3!%^1", "5%!", "(5)!", "(2)^(3)^(2)", "(2)^3!^2", "(-2)^2", "(\t5)^2", "((2))^2",
         "7mod3mod2", "7mod(3)", "atan(1)", "asin(1)", "sqr(sqr(16))+sqr(9)", "sin(cos(tan(45)))",
         "abs(sin(-30))sin(30)", "2(3)(4)", "(2)3", "1/3*3", "sqr(2)^2",
+        // Signs before powers and factorials, and the runs of signs around them.
+        "cos(120)^2", "-cos(120)^2", "cos(120)^(1/3)", "2^cos(120)^2", "3*-(2)^2", "2^-(2)^2",
+        "3*-(-3)^2", "7mod-(2)", "7mod-(2)^2", "(+5)^2", "(\t+5\t)^2", "2+(-0.5)!", "2+(-3)!",
+        "2+(-0.5)!%^2", "7/--(4)", "8/+-(2)", "2*-cos(120)^2", "(1-cos(120)^2)", "-0^0", "(2*-0^0)",
+        "1-(-0.5)!", "3*-(2)!^2",
         // Blanks, stray bytes and unbalanced parentheses.
         "\t5", "5\t", "(\t5)", "1\t+1", "--\t-2pi", "--\t5", "(--\t5)", "1,000+1", ")(", "(()",
         "((1)", "1)+(2", "()", "(5>)", "5>abc", "pi>roundto(4", "1/3>roundto(2)>frac",
@@ -152,6 +160,48 @@ TEST(EvaluatorAgainstReference, AgreesOnLongChainsAndAtTheLimits)
     EXPECT_TRUE(sameResult(std::string(kLimit, ' ') + "1", "", AngleUnit::Degrees));
     EXPECT_TRUE(sameResult(repeated("ans", 20'000), repeated("1", 64 * 1024), AngleUnit::Degrees));
     EXPECT_TRUE(sameResult("(" + repeated("-(1)", 800'000) + ")", "", AngleUnit::Degrees));
+}
+
+// Each mend, alone or with the others, changes a result only where it applies; the generated
+// input reaches every one of them.
+TEST(EvaluatorAgainstReference, MendsChangeOnlyWhereTheyApply)
+{
+    constexpr std::size_t kMends = static_cast<std::size_t>(Mend::Count);
+    std::size_t appliedCount[kMends] = {};
+    std::size_t changed = 0;
+    vq::testing::ExpressionGenerator generate(31);
+    for (int round = 0; round < 10'000; ++round) {
+        const std::string expression = generate.expression();
+        const std::string previousAnswer = generate.previousAnswer();
+        const AngleUnit unit = generate.unit();
+        SCOPED_TRACE(testing::Message()
+                     << '"' << expression << "\" with answer \"" << previousAnswer << "\" in unit "
+                     << static_cast<int>(unit) << ", round " << round);
+        const std::string plain =
+            vq::reference::EvaluateExpression(expression, previousAnswer, unit, Mends());
+        Mends applied;
+        const std::string mended = vq::reference::EvaluateExpression(
+            expression, previousAnswer, unit, vq::reference::allMends(), &applied);
+        if (applied.none()) {
+            ASSERT_EQ(mended, plain);
+        }
+        changed += mended != plain ? 1 : 0;
+        for (std::size_t k = 0; k < kMends; ++k) {
+            Mends alone;
+            alone.set(k);
+            Mends appliedAlone;
+            const std::string result = vq::reference::EvaluateExpression(
+                expression, previousAnswer, unit, alone, &appliedAlone);
+            if (!appliedAlone.test(k)) {
+                ASSERT_EQ(result, plain) << "mend " << k;
+            }
+            appliedCount[k] += applied.test(k) ? 1 : 0;
+        }
+    }
+    for (std::size_t k = 0; k < kMends; ++k) {
+        EXPECT_GT(appliedCount[k], 20U) << "mend " << k;
+    }
+    EXPECT_GT(changed, 200U);
 }
 
 TEST(EvaluatorAgainstReference, AgreesOnEveryAnswerReadAgain)

@@ -90,6 +90,77 @@ TEST(EvaluateExpression, ReadsParenthesesAndImpliedProducts)
                    {"()", "Error"}});
 }
 
+// Signs before a power or a factorial read as a user means them (degrees, no previous answer).
+TEST(EvaluateExpression, ReadsSignsBeforePowersAndFactorialsAsMeant)
+{
+    expectResults({// A run of signs after "(", "*", "/", "^" or "mod" is its net sign, also before
+                   // a negated group is wrapped.
+                   {"(-sin(-30)+1)", "1.5"},
+                   {"2*-sin(-30)", "1"},
+                   {"7/--(4)", "1.75"},
+                   {"8/+-(2)", "-4"},
+                   {"(--5)^2", "25"},
+                   {"2^--2", "4"},
+                   {"7mod-+-2", "1"},
+                   // A negative function value before "^" is an enclosed base.
+                   {"cos(120)^2", "0.25"},
+                   {"int(-2.5)^2", "4"},
+                   {"-cos(120)^2", "-0.25"},
+                   {"cos(120)^3", "-0.125"},
+                   {"cos(120)^0.5", "Error"}, // as (-0.5)^0.5
+                   {"2^cos(120)^2", "1.18920711500272"},
+                   // A negated group before "^" is the negation of the power; after "mod" a
+                   // negated group is read as after "*".
+                   {"3*-(2)^2", "-12"},
+                   {"2^-(2)^2", "0.0625"},
+                   {"3*-(-3)^2", "-27"},
+                   {"7 mod -(2)", "1"},
+                   {"7 mod -(2)^2", "3"},
+                   // A plain group before "^" loses its leading "+" and its blanks.
+                   {"(+5)^2", "25"},
+                   {"(\t+5\t)^2", "25"},
+                   // A negative group after "+" or "-" takes its factorial before its parentheses
+                   // go; marks read as the step that takes the operand reads them.
+                   {"2+(-0.5)!", "3.77245385090547"},
+                   {"2+(-0.5)!%", "2.01772453850905"},
+                   {"2+(-0.5)!%^2", "3.00583031099998"},
+                   {"2+(-3)!", "Error"},
+                   // The sign of a zero base counts, as any base's does.
+                   {"-0^0", "-1"},
+                   {"2*-0^0", "-2"}});
+    expectResults({{"cos(pi)^2", "1"}, {"2*-ans^2", "-50"}}, "-5", AngleUnit::Radians);
+}
+
+// Next to each of those: what already read as meant, and what is deliberate, stays as it was.
+TEST(EvaluateExpression, KeepsWhatTheSignReadingsLeaveAlone)
+{
+    expectResults({{"-sin(-30)+1", "1.5"},
+                   {"3*-2^2", "-12"},
+                   {"-(2)^2", "-4"},
+                   {"(-2)^2", "4"},
+                   {"(-0)^0", "1"},
+                   {"-8^(1/3)", "-2"},
+                   {"(-8)^(1/3)", "Error"},
+                   {"2^-(1+1)", "0.25"},
+                   {"2*-(3+4)", "-14"},
+                   {"5--3", "8"},
+                   {"--5+3", "8"},
+                   {"--+5-3", "Error"}, // the text's start keeps its own rule, as +5-3 does
+                   {"+5-3", "Error"},
+                   {"2*+3", "Error"},
+                   {"2^++2", "Error"},
+                   {"-1!", "Error"},
+                   {"-3!", "Error"},
+                   {"3*-2!", "Error"},
+                   {"2+(0.5)!", "2.88622692545274"},
+                   {"1-(-0.5)!", "-0.77245385090547"},
+                   {"sin(180)", "1.22464679914735E-16"},
+                   {"tan(90)", "1.63312393531954E+16"},
+                   {"200+10%", "200.1"},
+                   {"7mod-3", "1"},
+                   {"1\t+1", "Error"}}); // a tab between tokens ends the operand
+}
+
 TEST(EvaluateExpression, MultipliesNamesWrittenNextToValues)
 {
     expectResults({{"pi", "3.14159265358979"},

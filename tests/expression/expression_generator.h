@@ -12,7 +12,9 @@
 // repeats: numbers in every form, runs of signs, every operator, percent and factorial marks,
 // groups nested and in a row, function names (also inside longer words and in capitals), pi and
 // ans, the result directives, missing and extra parentheses, blanks and stray bytes. Mostly well
-// formed, so that the reductions rather than the first check decide the result.
+// formed, so that the reductions rather than the first check decide the result. Often the shapes
+// where a sign is easily misread: computed negative values before "^" and after an operator or
+// "(", negated and signed groups before "^" and "!", a zero base with a sign.
 namespace vq::testing {
 
 class ExpressionGenerator
@@ -106,6 +108,15 @@ private:
         "3/4", "-5", "1E-05", "1E+21", "Error", "Syntax error", "ans",
         "1+2", "(",  ")",     "pi",    "-0.5",  " 2 ",          "2E+05x"};
     static constexpr std::string_view kJunk{" \t,x>()eE.%!#\0\xff", 15};
+    // Calls whose value is negative, zero or positive in one angle unit or another.
+    static constexpr std::array<std::string_view, 14> kCalls = {
+        "cos(120)", "sin(-30)", "int(-2.5)", "tan(135)", "cos(180)", "sin(0)",   "int(-0.5)",
+        "log(0.5)", "ln(0.25)", "abs(-2)",   "sqr(4)",   "atn(-1)",  "Cos(200)", "exp(-1)"};
+    // What a group may hold at its start: (+5), (--5), (\t5), (-0.5).
+    static constexpr std::array<std::string_view, 9> kGroupStarts = {"",   "-",   "+",   "--", "+-",
+                                                                     "\t", "\t+", "-+-", "++"};
+    static constexpr std::array<std::string_view, 10> kExponents = {
+        "2", "3", "0", "-1", "0.5", "(1/3)", "(2)", "-(1)", "2^2", "(-2)"};
 
     template <class List> std::string_view pickOf(const List& list)
     {
@@ -144,7 +155,7 @@ private:
         if (chance(0.12)) {
             text += pickOf(kSignRuns);
         }
-        const int kind = depth > 3 ? below(3) : below(10);
+        const int kind = depth > 3 ? below(3) : below(13);
         switch (kind) {
         case 0:
         case 1:
@@ -175,7 +186,7 @@ private:
             appendOperand(text, depth + 1);
             text += ')';
             break;
-        default:
+        case 9:
             // Groups in a row, and a group before "^" as the power step needs to see them.
             for (int i = 1 + below(3); i > 0; --i) {
                 text += '(';
@@ -186,8 +197,50 @@ private:
                 }
             }
             break;
+        case 10:
+            // A computed value, often negative, before "^" or "!": cos(120)^2, -int(-2.5)^0.5.
+            if (chance(0.3)) {
+                text += '-';
+            }
+            if (chance(0.7)) {
+                text += pickOf(kCalls);
+            } else {
+                text += pickOf(kFunctions);
+                text += chance(0.5) ? "-" : "";
+                appendNumber(text);
+                text += ')';
+            }
+            appendPowerOrMarks(text);
+            break;
+        default:
+            // A negated or signed group before "^" or "!": -(2)^2, (+5)^2, (-0.5)!, -0^0.
+            text += pickOf(kGroupStarts).substr(0, 2);
+            if (chance(0.2)) {
+                text += '0';
+            } else {
+                text += '(';
+                text += pickOf(kGroupStarts);
+                if (chance(0.7)) {
+                    appendNumber(text);
+                } else {
+                    appendExpression(text, depth + 1);
+                }
+                text += chance(0.1) ? "\t)" : ")";
+            }
+            appendPowerOrMarks(text);
+            break;
         }
         if (chance(0.15)) {
+            text += pickOf(kMarks);
+        }
+    }
+
+    void appendPowerOrMarks(std::string& text)
+    {
+        if (chance(0.6)) {
+            text += '^';
+            text += pickOf(kExponents);
+        } else if (chance(0.5)) {
             text += pickOf(kMarks);
         }
     }

@@ -34,6 +34,8 @@ private slots:
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
     void buttonsAreHeardAndPressedByEnterAsBySpace();
     void enterInAnEmptyLineDoesNothing();
+    void upAndDownWalkTheSessionsExpressions();
+    void numericKeypadDecimalKeyTypesThePoint();
     void evaluatesAPasteLongerThanALineEditHolds();
     void refusesAnInsertionBeyondTheLimitAndSaysSo();
     void closingWhileEvaluatingIsSafe();
@@ -52,6 +54,7 @@ private:
     QLineEdit* input() const { return control<QLineEdit>("txtInput"); }
     QString output() const { return control<QLineEdit>("txtOutput")->text(); }
     QString unit() const { return control<QLabel>("lblDRG")->text(); }
+    QString said() const { return control<vq::Announcer>("announcer")->said(); }
     void click(std::initializer_list<const char*> buttons);
     bool caretAtEndOfInput() const;
     void openWindow();
@@ -249,6 +252,64 @@ void FrmMainTest::enterInAnEmptyLineDoesNothing()
     QVERIFY(caretAtEndOfInput());
 }
 
+void FrmMainTest::upAndDownWalkTheSessionsExpressions()
+{
+    const auto up = [this] { QTest::keyClick(input(), Qt::Key_Up); };
+    const auto down = [this] { QTest::keyClick(input(), Qt::Key_Down); };
+    for (const char* expression : {"1+1", "2*3", "2*3", "10-4"}) {
+        input()->clear();
+        QTest::keyClicks(input(), expression);
+        QTest::keyClick(input(), Qt::Key_Return);
+    }
+    click({"cmdEquals"}); // "=" evaluates the same once more: still one "10-4"
+    QCOMPARE(output(), "6");
+    up(); // "=" left the newest in the line: Up goes to the one before it
+    QCOMPARE(input()->text(), "2*3");
+    QVERIFY(caretAtEndOfInput());
+    QCOMPARE(said(), "2*3");
+    up();
+    QCOMPARE(input()->text(), "1+1");
+    up();
+    QCOMPARE(input()->text(), "1+1");
+    QCOMPARE(said(), "No earlier expression");
+    down();
+    down();
+    QCOMPARE(input()->text(), "10-4");
+    QCOMPARE(output(), "6"); // recalling evaluates nothing
+
+    // The text being typed comes back past the newest, and any other key leaves the place.
+    QTest::keyClicks(input(), "*2");
+    up();
+    up();
+    QCOMPARE(input()->text(), "2*3");
+    QTest::keyClick(input(), Qt::Key_Home);
+    QTest::keyClicks(input(), "(");
+    QTest::keyClick(input(), Qt::Key_Left);
+    QCOMPARE(input()->text(), "(2*3");
+    up();
+    QCOMPARE(input()->text(), "1+1");
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier); // a recall is one edit
+    QCOMPARE(input()->text(), "(2*3");
+    down();
+    down();
+    QCOMPARE(input()->text(), "10-4");
+    down();
+    QCOMPARE(input()->text(), "10-4*2");
+    QVERIFY(caretAtEndOfInput());
+    down();
+    QCOMPARE(input()->text(), "10-4*2");
+    QCOMPARE(said(), "No later expression");
+
+    // "Clear" keeps the expressions and starts again from the newest.
+    up();
+    click({"cmdClear"});
+    up();
+    QCOMPARE(input()->text(), "10-4");
+    down();
+    QCOMPARE(input()->text(), "");
+    QCOMPARE(said(), "Empty");
+}
+
 // 1+1+...+1 with the given number of characters (odd).
 QString longSum(int length)
 {
@@ -261,6 +322,26 @@ QString longSum(int length)
 }
 
 // A line edit's own limit, 32,767 characters, would keep the start of this paste and drop the rest.
+// On a German layout the numeric keypad's decimal key types ",": it means the point all the same.
+void FrmMainTest::numericKeypadDecimalKeyTypesThePoint()
+{
+    QTest::keyClick(input(), Qt::Key_2, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(input(), Qt::Key_1, Qt::KeypadModifier);
+    QCOMPARE(input()->text(), "2.5+1");
+    QTest::keyClick(input(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(output(), "3.5");
+
+    QTest::keyClick(input(), Qt::Key_Home);
+    QTest::keyClick(input(), Qt::Key_Comma, Qt::KeypadModifier); // at the caret, as typed
+    QTest::keyClick(input(), Qt::Key_Comma);                     // the main row's stays a comma
+    QCOMPARE(input()->text(), ".,2.5+1");
+    QTest::keyClick(input(), Qt::Key_Z, Qt::ControlModifier); // one typed run, one undo
+    QCOMPARE(input()->text(), "2.5+1");
+}
+
 void FrmMainTest::evaluatesAPasteLongerThanALineEditHolds()
 {
     const QString sum = longSum(vq::frmMain::kInputLimit - 1);

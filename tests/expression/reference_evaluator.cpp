@@ -16,9 +16,11 @@
 #include <vector>
 
 // The evaluator and its operand scanner as they were written first: every reduction searches and
-// rewrites the whole working text. Kept unchanged as the reference that the shipped evaluator is
-// held against; only the namespaces differ, the scanner is spelt scanOperand here, and the
-// fraction search, which both share, is not copied.
+// rewrites the whole working text. Kept as the reference that the shipped evaluator is held
+// against; only the namespaces differ, the scanner is spelt scanOperand here, and the fraction
+// search, which both share, is not copied. The mends that make ordinary expressions mean what they
+// say were added later, each behind its own switch: with all of them off this is the rewriting as
+// first written.
 namespace vq::reference {
 namespace {
 
@@ -60,6 +62,16 @@ constexpr std::array<FunctionName, 12> kFunctions = {{{"log(", Function::Log},
 {
     throw MathError(MathFault::InvalidArgument);
 }
+
+// The mends switched on, and those that changed a step so far.
+struct Rules
+{
+    Mends mends;
+    Mends applied;
+
+    bool on(Mend mend) const { return mends.test(static_cast<std::size_t>(mend)); }
+    void record(Mend mend) { applied.set(static_cast<std::size_t>(mend)); }
+};
 
 bool isDigit(char c)
 {
@@ -359,8 +371,9 @@ std::size_t matchingClose(std::string_view text, std::size_t open)
 }
 
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
-// whole, so 2^-(1+1) is 2^(-1*(1+1)).
-std::string insertImpliedProducts(std::string_view text)
+// whole, so 2^-(1+1) is 2^(-1*(1+1)). Mended: after "mod" too, and not when a "^" follows the
+// group, which the power step then reads as the negation of the power: 3*-(2)^2 is 3*-(2^2).
+std::string insertImpliedProducts(std::string_view text, Rules& rules)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
@@ -370,10 +383,18 @@ std::string insertImpliedProducts(std::string_view text)
         if (c == '(' && !out.empty()) {
             const char before = out.back();
             const char beforeSign = out.size() >= 2 ? out[out.size() - 2] : '\0';
+            const bool afterMod = out.size() >= 4 && out.ends_with("mod-");
+            const bool wrapped = beforeSign == '*' || beforeSign == '/' || beforeSign == '^' ||
+                                 (afterMod && rules.on(Mend::NegatedGroupPower));
             if (isDigit(before) || before == ')') {
                 out += '*';
-            } else if (before == '-' && out.size() >= 2 &&
-                       (beforeSign == '*' || beforeSign == '/' || beforeSign == '^')) {
+            } else if (before == '-' && wrapped && rules.on(Mend::NegatedGroupPower) &&
+                       text.substr(matchingClose(text, i) + 1).starts_with('^')) {
+                rules.record(Mend::NegatedGroupPower); // left as it stands: "-(" x ")^"
+            } else if (before == '-' && out.size() >= 2 && wrapped) {
+                if (afterMod) {
+                    rules.record(Mend::NegatedGroupPower);
+                }
                 out.back() = '(';
                 out += "-1*";
                 if (wrapCloses.empty()) {
@@ -430,11 +451,67 @@ bool replaceAll(std::string& text, std::string_view from, std::string_view to, s
     return true;
 }
 
-void normaliseSigns(std::string& working)
+bool isSign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+// After these a sign can only be the sign of what follows it.
+bool isUnaryPosition(std::string_view text, std::size_t at)
+{
+    if (at == 0) {
+        return false; // the text's start keeps the leading-pair rule
+    }
+    const char before = text[at - 1];
+    return before == '(' || before == '*' || before == '/' || before == '^' ||
+           (at >= 3 && text.substr(at - 3, 3) == "mod");
+}
+
+// Each run of two or more signs in a unary position that holds a "-" becomes its net sign: "-"
+// for an odd number of "-", nothing for an even one. beforeWrap: the runs are settled before
+// negated groups are wrapped, where a run before "(" decides how the group is read.
+void settleUnarySigns(std::string& working, Rules& rules, bool beforeWrap)
+{
+    if (!rules.on(Mend::UnarySignRuns) || !hasAdjacentSigns(working)) {
+        return;
+    }
+    std::string out;
+    out.reserve(working.size());
+    for (std::size_t i = 0; i < working.size();) {
+        std::size_t end = i;
+        while (end < working.size() && isSign(working[end])) {
+            ++end;
+        }
+        if (end == i) {
+            out += working[i++];
+            continue;
+        }
+        const std::string_view run = std::string_view(working).substr(i, end - i);
+        const auto minuses = std::count(run.begin(), run.end(), '-');
+        if (run.size() >= 2 && minuses > 0 && isUnaryPosition(working, i)) {
+            const bool negative = minuses % 2 == 1;
+            // Folding would give the net sign as one character; only a "+" left there, or a run
+            // that the wrap looks at, reads otherwise.
+            if (!negative || (beforeWrap && end < working.size() && working[end] == '(')) {
+                rules.record(Mend::UnarySignRuns);
+            }
+            if (negative) {
+                out += '-';
+            }
+        } else {
+            out += run;
+        }
+        i = end;
+    }
+    working = std::move(out);
+}
+
+void normaliseSigns(std::string& working, Rules& rules)
 {
     if (!hasAdjacentSigns(working)) {
         return;
     }
+    settleUnarySigns(working, rules, false);
     bool changed = true;
     while (changed) {
         changed = false;
@@ -504,7 +581,7 @@ void replaceOperation(std::string& working, const Operands& operands, double res
     working.replace(operands.first, operands.last - operands.first + 1, writeNumber(result));
 }
 
-bool reducePower(std::string& working)
+bool reducePower(std::string& working, Rules& rules)
 {
     if (working.find('^') == npos) { // a memchr scan, where rfind walks byte by byte
         return false;
@@ -517,7 +594,11 @@ bool reducePower(std::string& working)
     } else {
         // -2^2 is -(2^2), and -8^(1/3) is -2 where (-8)^(1/3) fails.
         power = checked::power(std::fabs(operands.left), operands.right);
-        if (IsNegative(operands.left)) {
+        const bool negativeZero = operands.left == 0 && std::signbit(operands.left);
+        if (negativeZero && rules.on(Mend::ZeroBaseSign)) {
+            rules.record(Mend::ZeroBaseSign);
+            power = -power;
+        } else if (IsNegative(operands.left)) {
             power = -power;
         }
     }
@@ -590,27 +671,33 @@ void applyTrailingMarks(std::string& working)
 class Evaluation
 {
 public:
-    Evaluation(std::string_view previousAnswer, AngleUnit unit)
+    Evaluation(std::string_view previousAnswer, AngleUnit unit, Mends mends)
         : m_previousAnswer(previousAnswer)
         , m_unit(unit)
+        , m_rules{mends, {}}
     {}
 
     // The result text, "Syntax error" for unbalanced parentheses; other failures throw.
-    std::string evaluate(std::string_view expression, int depth) const;
+    std::string evaluate(std::string_view expression, int depth);
+    Mends applied() const { return m_rules.applied; }
 
 private:
-    void reduce(std::string& working, int depth) const;
-    bool reduceFunction(std::string& working, int depth) const;
-    bool reduceGroup(std::string& working, int depth) const;
+    void reduce(std::string& working, int depth);
+    bool reduceFunction(std::string& working, int depth);
+    bool reduceGroup(std::string& working, int depth);
+    bool dropPowerBaseSign(std::string& working, std::size_t open, std::size_t close);
+    bool takeNegativeFactorial(std::string& working, std::size_t open, std::size_t close,
+                               double value);
     double apply(Function function, double x) const;
     double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
                   double x) const;
 
     std::string_view m_previousAnswer;
     AngleUnit m_unit;
+    Rules m_rules;
 };
 
-std::string Evaluation::evaluate(std::string_view expression, int depth) const
+std::string Evaluation::evaluate(std::string_view expression, int depth)
 {
     if (depth > kMaxRecursion || expression.size() > kMaxTextLength) {
         fail();
@@ -624,7 +711,8 @@ std::string Evaluation::evaluate(std::string_view expression, int depth) const
     if (!balanceParentheses(working, depth == 0)) {
         return std::string(kSyntaxError);
     }
-    working = insertImpliedProducts(working);
+    settleUnarySigns(working, m_rules, true);
+    working = insertImpliedProducts(working, m_rules);
     reduce(working, depth);
 
     // Every result is in normal form, also one that only lost its signs ("--5.0" gives 5).
@@ -645,19 +733,19 @@ std::string Evaluation::evaluate(std::string_view expression, int depth) const
     return result;
 }
 
-void Evaluation::reduce(std::string& working, int depth) const
+void Evaluation::reduce(std::string& working, int depth)
 {
     while (true) {
         if (const std::optional<double> value = plainValue(working)) {
             working = writeNumber(*value);
             return;
         }
-        normaliseSigns(working);
+        normaliseSigns(working, m_rules);
         if (working.find('(') != npos &&
             (reduceFunction(working, depth) || reduceGroup(working, depth))) {
             continue;
         }
-        if (reducePower(working) || reduceProduct(working) || reduceSum(working)) {
+        if (reducePower(working, m_rules) || reduceProduct(working) || reduceSum(working)) {
             continue;
         }
         applyTrailingMarks(working);
@@ -665,7 +753,7 @@ void Evaluation::reduce(std::string& working, int depth) const
     }
 }
 
-bool Evaluation::reduceFunction(std::string& working, int depth) const
+bool Evaluation::reduceFunction(std::string& working, int depth)
 {
     for (const auto& [name, function] : kFunctions) {
         std::size_t at = working.find(name); // a memchr scan; rfind compares at every position
@@ -680,21 +768,31 @@ bool Evaluation::reduceFunction(std::string& working, int depth) const
         const std::string argument =
             evaluate(std::string_view(working).substr(open + 1, close - open - 1), depth + 1);
         const double value = apply(function, readPlain(argument));
+        if (m_rules.on(Mend::EnclosedFunctionValue) && IsNegative(value) &&
+            close + 1 < working.size() && working[close + 1] == '^') {
+            m_rules.record(Mend::EnclosedFunctionValue);
+            working.replace(at, close - at + 1, "(" + writeNumber(value) + ")"); // as (-0.5)^2
+            return true;
+        }
         working.replace(at, close - at + 1, writeNumber(value));
         return true;
     }
     return false;
 }
 
-bool Evaluation::reduceGroup(std::string& working, int depth) const
+bool Evaluation::reduceGroup(std::string& working, int depth)
 {
     for (std::size_t open = working.find('('); open != npos; open = working.find('(', open + 1)) {
-        const std::size_t close = matchingClose(working, open);
+        std::size_t close = matchingClose(working, open);
         const std::string_view content =
             std::string_view(working).substr(open + 1, close - open - 1);
         if (const std::optional<double> value = plainValue(content)) {
             if (close + 1 < working.size() && working[close + 1] == '^') {
+                dropPowerBaseSign(working, open, close);
                 continue; // the power step needs to see the parentheses: (-2)^2
+            }
+            if (takeNegativeFactorial(working, open, close, *value)) {
+                return true;
             }
             working.replace(open, close - open + 1, writeNumber(*value));
             return true;
@@ -707,6 +805,66 @@ bool Evaluation::reduceGroup(std::string& working, int depth) const
         return true;
     }
     return false;
+}
+
+// The power step scans its left operand back from "^" and stops at a "+" or a blank, inside the
+// group: (+5)^2 and (\t5)^2 keep only the digits, as typed, between their parentheses.
+bool Evaluation::dropPowerBaseSign(std::string& working, std::size_t open, std::size_t close)
+{
+    if (!m_rules.on(Mend::PlainPowerBase)) {
+        return false;
+    }
+    std::size_t first = open + 1;
+    while (working[first] == ' ' || working[first] == '\t') {
+        ++first;
+    }
+    if (working[first] == '+') {
+        ++first;
+    }
+    std::size_t last = close - 1;
+    while (working[last] == ' ' || working[last] == '\t') {
+        --last;
+    }
+    if (first == open + 1 && last == close - 1) {
+        return false;
+    }
+    m_rules.record(Mend::PlainPowerBase);
+    working.erase(last + 1, close - last - 1);
+    working.erase(open + 1, first - open - 1);
+    return true;
+}
+
+// Without its parentheses a negative group's sign would join the "+" or "-" before it and the
+// factorial take the magnitude: 2+(-0.5)! as 2-0.5!. Its marks are read as the step that takes
+// the operand reads them: percent first before "^", factorial first otherwise.
+bool Evaluation::takeNegativeFactorial(std::string& working, std::size_t open, std::size_t close,
+                                       double value)
+{
+    if (!m_rules.on(Mend::NegativeGroupFactorial) || open == 0 || !IsNegative(value) ||
+        (working[open - 1] != '+' && working[open - 1] != '-')) {
+        return false;
+    }
+    std::size_t end = close + 1;
+    while (end < working.size() && (working[end] == '!' || working[end] == '%')) {
+        ++end;
+    }
+    const std::string_view marks = std::string_view(working).substr(close + 1, end - close - 1);
+    if (lastIgnoring(marks, '%') != '!') {
+        return false;
+    }
+    m_rules.record(Mend::NegativeGroupFactorial); // also when the factorial fails: (-3)!
+    const bool percent = lastIgnoring(marks, '!') == '%';
+    const bool beforePower = end < working.size() && working[end] == '^';
+    double x = value;
+    if (percent && beforePower) {
+        x /= 100;
+    }
+    x = MoreMath::Factorial(x);
+    if (percent && !beforePower) {
+        x /= 100;
+    }
+    working.replace(open, end - open, writeNumber(x));
+    return true;
 }
 
 double Evaluation::byUnit(double (*degrees)(double), double (*radians)(double),
@@ -764,12 +922,24 @@ double Evaluation::apply(Function function, double x) const
 std::string EvaluateExpression(std::string_view expression, std::string_view previousAnswer,
                                AngleUnit unit) noexcept
 {
+    return EvaluateExpression(expression, previousAnswer, unit, allMends());
+}
+
+std::string EvaluateExpression(std::string_view expression, std::string_view previousAnswer,
+                               AngleUnit unit, Mends mends, Mends* applied) noexcept
+{
+    Evaluation evaluation(previousAnswer, unit, mends);
+    std::string result;
     try {
-        return Evaluation(previousAnswer, unit).evaluate(expression, 0);
+        result = evaluation.evaluate(expression, 0);
     } catch (...) {
         // A math failure, a malformed text or memory running out: the user sees one text.
-        return std::string(kError);
+        result = std::string(kError);
     }
+    if (applied != nullptr) {
+        *applied = evaluation.applied();
+    }
+    return result;
 }
 
 } // namespace vq::reference

@@ -6,15 +6,18 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -37,7 +40,11 @@ private slots:
     void largerCaptionsAndEveryCaptionFits();
     void keyboardPressesTheKeysOfTheMode_data();
     void keyboardPressesTheKeysOfTheMode();
+    void numericKeypadDecimalKeyEntersThePoint();
     void keyPressShowsTheKeyDownThenUp();
+    void pastesANumberTheModeCanEnter_data();
+    void pastesANumberTheModeCanEnter();
+    void contextMenuPastesBesideCopy();
     void radixOptionsReexpressTheDisplayAndEnableKeys();
     void radixChangeRefusedWhileAnErrorShows();
     void invRelabelsUntilAnInverseRuns();
@@ -65,6 +72,7 @@ private:
     }
     vq::OutputDisplay* display() const { return control<vq::OutputDisplay>("OutputWindow"); }
     QString shown() const { return display()->text(); }
+    QString said() const { return control<vq::Announcer>("announcer")->said(); }
     void click(int index) const { QTest::mouseClick(key(index), Qt::LeftButton); }
     void clickOption(const char* name) const
     {
@@ -331,6 +339,104 @@ void CalculatorTest::keyboardPressesTheKeysOfTheMode()
     QCOMPARE(QApplication::focusWidget(), this->display());
 }
 
+void CalculatorTest::pastesANumberTheModeCanEnter_data()
+{
+    QTest::addColumn<QString>("before"); // typed before the paste
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after"); // typed after it
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("refusal"); // said when refused; empty when taken
+    const auto row = [](const char* name, const char* before, const char* option,
+                        const char* clipboard, const char* after, const char* display,
+                        const char* refusal) {
+        QTest::newRow(name) << before << option << clipboard << after << display << refusal;
+    };
+    row("decimal, blanks ignored", "", "Dec", " 12.5\n", "", "12.5", "");
+    row("decimal, a digit appends", "9", "Dec", "12", "3+1\r", "124", "");
+    row("negative decimal", "", "Dec", "-2.50", "*2\r", "-5", "");
+    row("an operand of a pending operation", "7-", "Dec", "2", "\r", "5", "");
+    row("exponent refused", "4", "Dec", "1E+20", "", "4", "Not a decimal number");
+    row("empty clipboard", "", "Dec", "", "", "0.", "Nothing to paste");
+    row("hexadecimal", "", "Hex", "ff", "*2\r", "1FE", "");
+    row("hexadecimal prefix refused", "", "Hex", "0x1F", "", "", "Not a hexadecimal number");
+    row("negative hexadecimal refused", "a", "Hex", "-FF", "", "A",
+        "Negative numbers only in decimal mode");
+    row("octal", "", "Oct", "17", "+1\r", "20", "");
+    row("octal refuses 8", "", "Oct", "18", "", "", "Not an octal number");
+    row("binary", "", "Bin", "101", "+1\r", "110", "");
+    row("binary refuses 2", "", "Bin", "2", "", "", "Not a binary number");
+    row("roman", "", "Roman", "mcmxciv", "", "MCMXCIV", "");
+    row("roman read whole or not at all", "", "Roman", "IM", "", "", "Not a Roman numeral");
+    row("refused while an error shows", "0r", "Dec", "5", "", "ERROR - Divide by Zero",
+        "Not pasted: clear the error first");
+}
+
+// Through the real clipboard with Ctrl+V, from a key that has the focus: the focus then goes to
+// the display as after a key, or stays where it was when nothing was pasted.
+void CalculatorTest::pastesANumberTheModeCanEnter()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, option);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    QFETCH(QString, display);
+    QFETCH(QString, refusal);
+    clickOption(qPrintable(option));
+    type(before);
+    QGuiApplication::clipboard()->setText(clipboard);
+    key(51)->setFocus();
+    QTest::keyClick(key(51), Qt::Key_V, Qt::ControlModifier);
+    QWidget* const focus = refusal.isEmpty() ? static_cast<QWidget*>(this->display()) : key(51);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    // A paste taken is heard as a key's result is: only with assistive technology listening.
+    QCOMPARE(said(), refusal.isEmpty() && QAccessible::isActive() ? shown() : refusal);
+    type(after);
+    QCOMPARE(shown(), display);
+}
+
+void CalculatorTest::contextMenuPastesBesideCopy()
+{
+    type("5");
+    QGuiApplication::clipboard()->setText("42");
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+        }
+        menu->actions().constLast()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            display()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(display(), &event);
+    QCOMPARE(offered, QStringList({"&Copy", "&Paste"}));
+    QCOMPARE(shown(), "42");
+    m_window->activateWindow(); // back from the menu, which the offscreen platform does not do
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(QApplication::focusWidget(), display());
+    type("+");
+    QCOMPARE(shown(), "42");
+    QTest::keyClick(display(), Qt::Key_Insert, Qt::ShiftModifier); // the other paste key
+    type("=");
+    QCOMPARE(shown(), "84");
+}
+
+// On a German layout the numeric keypad's decimal key types ",": it means the point all the same.
+void CalculatorTest::numericKeypadDecimalKeyEntersThePoint()
+{
+    for (const Qt::Key key :
+         {Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Plus, Qt::Key_1, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+    }
+    QCOMPARE(shown(), "2.5");
+    type("\x1b");
+    type("1,5+1\r"); // the main row's comma does nothing
+    QCOMPARE(shown(), "16");
+}
+
 void CalculatorTest::keyPressShowsTheKeyDownThenUp()
 {
     CmdPictureBox* seven = key(30);
@@ -385,7 +491,7 @@ void CalculatorTest::radixChangeRefusedWhileAnErrorShows()
     click(49); // 0
     click(20); // 1/X
     QCOMPARE(shown(), "ERROR - Divide by Zero");
-    QCOMPARE(display()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(display()->palette().color(QPalette::Text), QColor(192, 0, 0));
     clickOption("Hex");
     QVERIFY(control<QRadioButton>("Hex")->isChecked());
     QCOMPARE(shown(), "ERROR - Divide by Zero");
@@ -701,6 +807,7 @@ void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
     measure("Roman option, display re-expressed", [this] { clickOption("Roman"); });
     measure("MR", [this] { click(28); });
     QCOMPARE(display()->utf8().size(), 2147490U);
+    const std::string numeral = display()->utf8();
     QCOMPARE(display()->visibleRange().second, 2147490U); // the end shows
     QTest::keyClick(display(), Qt::Key_Home);
     QCOMPARE(display()->visibleRange().first, 0U);
@@ -712,6 +819,10 @@ void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
     measure("typed +", [] { type("+"); });
     measure("typed Escape", [] { type("\x1b"); });
     QCOMPARE(shown(), "0.");
+    QGuiApplication::clipboard()->setText(QString::fromStdString(numeral));
+    measure("Ctrl+V of the numeral",
+            [this] { QTest::keyClick(display(), Qt::Key_V, Qt::ControlModifier); });
+    QCOMPARE(display()->utf8(), numeral);
 }
 
 // Where the focus moves to the display a screen reader reads it; everything else is announced.

@@ -30,7 +30,7 @@ inline int keyWithCaption(std::string_view caption, bool digit)
 
 // Plays a key script. A character is a digit key (so C and X are digits), or one of + - * / = .;
 // "[caption]" presses the other key of that caption ("[C]" clears all, "[1/X]"); "{Hex}" clicks
-// a radix or angle option; "~" clicks "Inv". Blanks only separate.
+// a radix or angle option; "~" clicks "Inv"; "<text>" pastes the text. Blanks only separate.
 inline void press(Keypad& k, std::string_view script)
 {
     for (std::size_t i = 0; i < script.size(); ++i) {
@@ -40,6 +40,10 @@ inline void press(Keypad& k, std::string_view script)
         }
         if (c == '~') {
             k.clickInv(!k.invChecked());
+        } else if (c == '<') {
+            const std::size_t end = script.find('>', i);
+            k.TryPaste(script.substr(i + 1, end - i - 1));
+            i = end;
         } else if (c == '[' || c == '{') {
             const std::size_t end = script.find(c == '[' ? ']' : '}', i);
             const std::string_view name = script.substr(i + 1, end - i - 1);

@@ -230,6 +230,102 @@ TEST(Keypad, EntryAndOperandFlags)
     }
 }
 
+TEST(KeypadPaste, TakesANumberTheModesKeysEnterAndSaysWhyNot)
+{
+    struct Paste
+    {
+        std::string_view before, text, display, why; // why: "" when taken
+    };
+    const Paste cases[] = {
+        {"", " 12.5\r\n", "12.5", ""},
+        {"", "\t-12.50 ", "-12.5", ""}, // the sign as "+/-" gives it
+        {"", ".5", ".5", ""},
+        {"", "-.5", "-0.5", ""},
+        {"", "007", "007", ""},
+        {"", "", "0.", "Nothing to paste"},
+        {"", " \n", "0.", "Nothing to paste"},
+        {"", ".", "0.", "Not a decimal number"},
+        {"", "-", "0.", "Not a decimal number"},
+        {"", "1.2.3", "0.", "Not a decimal number"},
+        {"", "1E+20", "0.", "Not a decimal number"},
+        {"", "+5", "0.", "Not a decimal number"},
+        {"", "1,000", "0.", "Not a decimal number"},
+        {"", "1 2", "0.", "Not a decimal number"},
+        {"", "FF", "0.", "Not a decimal number"},
+        {"{Hex}", "ff", "FF", ""},
+        {"{Hex}", "0x1F", "", "Not a hexadecimal number"},
+        {"{Hex}", "1.5", "", "Not a hexadecimal number"},
+        {"{Hex}", "-FF", "", "Negative numbers only in decimal mode"},
+        {"{Oct}", "17", "17", ""},
+        {"{Oct}", "18", "", "Not an octal number"},
+        {"{Bin}", "1010", "1010", ""},
+        {"{Bin}", "102", "", "Not a binary number"},
+        {"{Bin}", "-1", "", "Negative numbers only in decimal mode"},
+        {"{Rom}", "mcmxciv", "MCMXCIV", ""},
+        {"{Rom}", "IIII", "IIII", ""},
+        {"{Rom}", "IM", "", "Not a Roman numeral"},
+        {"{Rom}", "MIX1", "", "Not a Roman numeral"},
+        {"{Rom}", "-X", "", "Negative numbers only in decimal mode"},
+        {"0[1/X]", "5", "ERROR - Divide by Zero", "Not pasted: clear the error first"},
+        {"0[1/X][C]", "5", "5", ""},
+    };
+    for (const auto& [before, text, display, why] : cases) {
+        SCOPED_TRACE(testing::Message() << before << " <" << text << ">");
+        Keypad k;
+        press(k, before);
+        const KeypadVariables was = k.state();
+        const PasteResult pasted = k.TryPaste(text);
+        EXPECT_EQ(pasted.taken, why.empty());
+        EXPECT_EQ(pasted.why, why);
+        EXPECT_EQ(k.display(), display);
+        EXPECT_EQ(k.state().bEntered, pasted.taken || was.bEntered);
+    }
+}
+
+// A pasted number is a new entry, so the keys that follow treat it as one typed.
+TEST(KeypadPaste, KeysContinueAPastedEntry)
+{
+    expectCases({
+        {"12<34>5", "345"},
+        {"2+<3>=", "5"},
+        {"2+<-3>=", "-1"},
+        {"<-12>5", "-125"},
+        {"<1.5>[BS]", "1."},
+        {"<1.5>.", "1.5"},
+        {"<7>[CE]", "0."},
+        {"2+3=<4>*2=", "8"},
+        {"{Hex}<ff>*2=", "1FE"},
+        {"{Rom}<xiv>+<vi>=", "XX"},
+        {"{Oct}3-5=<2>+1=", "3"},
+        {"<2>[X^Y]<10>=", "1024"},
+    });
+}
+
+// However long, a paste ends as typing its characters key by key would, limits and failures
+// included: an operand beyond the double range, a binary text past 1,024 digits.
+TEST(KeypadPaste, SameAsTypingKeyByKey)
+{
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"", std::string(400, '9')},       {"", "0." + std::string(400, '0') + "1"},
+        {"{Hex}", std::string(20, 'F')},   {"{Oct}", std::string(30, '7')},
+        {"{Bin}", std::string(1025, '1')}, {"{Rom}", std::string(100000, 'M')},
+    };
+    for (const auto& [mode, text] : cases) {
+        SCOPED_TRACE(testing::Message() << mode << " " << text.size() << " characters");
+        Keypad pasted;
+        Keypad typed;
+        press(pasted, mode);
+        press(typed, mode);
+        EXPECT_TRUE(pasted.TryPaste(text).taken);
+        type(typed, text);
+        EXPECT_EQ(pasted.display(), typed.display());
+        press(pasted, "+=");
+        press(typed, "+=");
+        EXPECT_EQ(pasted.display(), typed.display());
+        EXPECT_EQ(pasted.state().bError, typed.state().bError);
+    }
+}
+
 TEST(Keypad, DivisionByZeroKeepsTheLeftOperand)
 {
     Keypad k;

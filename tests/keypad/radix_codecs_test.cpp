@@ -84,15 +84,23 @@ TEST(RadixCodecs, HexDigit)
 
 TEST(RadixCodecs, ReadRomanNumeralsStageByStage)
 {
-    const std::pair<std::string_view, double> cases[] = {
-        {"XIV", 14},     {"XLIX", 49}, {"MCMXCIX", 1999}, {"MCMXCIV", 1994},
-        {"IIII", 4},     {"VIIII", 9}, {"DCCCC", 900},    {"CCCCCCCCCC", 1000},
-        {"MMMMM", 5000}, {"IM", 1},    {"XM", 10},        {"MCMC", 1900},
-        {"", 0},         {"0.", 0},    {"mcm", 0},        {"MMMMCDXLIV", 4444},
+    struct Case
+    {
+        std::string_view text;
+        double value;
+        std::size_t read; // characters the stages took
     };
-    for (const auto& [text, value] : cases) {
+    const Case cases[] = {
+        {"XIV", 14, 3},     {"XLIX", 49, 4}, {"MCMXCIX", 1999, 7}, {"MCMXCIV", 1994, 7},
+        {"IIII", 4, 4},     {"VIIII", 9, 5}, {"DCCCC", 900, 5},    {"CCCCCCCCCC", 1000, 10},
+        {"MMMMM", 5000, 5}, {"IM", 1, 1},    {"XM", 10, 1},        {"MCMC", 1900, 3},
+        {"", 0, 0},         {"0.", 0, 0},    {"mcm", 0, 0},        {"MMMMCDXLIV", 4444, 10},
+        {"IVI", 4, 2},      {"XIV ", 14, 3},
+    };
+    for (const auto& [text, value, read] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(GetRomanDecNum(text), value);
+        EXPECT_EQ(RomanNumeralLength(text), read);
     }
 }
 
