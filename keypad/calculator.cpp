@@ -669,13 +669,15 @@ void Calculator::OutputWindow_paste()
     const PasteResult pasted =
         m_keypad.TryPaste(QGuiApplication::clipboard()->text().toStdString());
     if (!pasted.taken) {
-        m_announcer->announce(
-            QString::fromUtf8(pasted.why.data(), static_cast<qsizetype>(pasted.why.size())));
+        announce(std::string(pasted.why));
         return;
     }
     showKeypad();
     OutputWindow->setFocus(Qt::OtherFocusReason);
-    announceDisplay(displayHadFocus);
+    // A screen reader reads the display itself when the focus moves onto it.
+    if (displayHadFocus) {
+        announce(spokenDisplay(m_keypad.display()));
+    }
 }
 
 void Calculator::About_clicked()

@@ -386,11 +386,14 @@ void CalculatorTest::pastesANumberTheModeCanEnter()
     type(before);
     QGuiApplication::clipboard()->setText(clipboard);
     key(51)->setFocus();
+    const QString beforePaste = QStringLiteral("(before the paste)");
+    control<vq::Announcer>("announcer")->announce(beforePaste);
     QTest::keyClick(key(51), Qt::Key_V, Qt::ControlModifier);
     QWidget* const focus = refusal.isEmpty() ? static_cast<QWidget*>(this->display()) : key(51);
     QCOMPARE(QApplication::focusWidget(), focus);
-    // A paste taken is heard as a key's result is: only with assistive technology listening.
-    QCOMPARE(said(), refusal.isEmpty() && QAccessible::isActive() ? shown() : refusal);
+    // A paste taken moves the focus to the display, which a screen reader then reads itself:
+    // nothing more is announced. A refusal is said with its reason.
+    QCOMPARE(said(), refusal.isEmpty() ? beforePaste : refusal);
     type(after);
     QCOMPARE(shown(), display);
 }
