@@ -418,7 +418,13 @@ void frmMain::txtInput_recall(std::optional<std::string_view> expression, const 
     txtInput->insert(
         QString::fromUtf8(expression->data(), static_cast<qsizetype>(expression->size())));
     FocusInputEnd();
-    m_announcer->announce(QString::fromStdString(spokenExpression(*expression)));
+    // A screen reader reads the text put into the focused line itself; announcing it too would
+    // say it twice. Only what that reading leaves out is told: that the line is now empty, or
+    // the length of a long expression.
+    const std::string spoken = spokenExpression(*expression);
+    if (spoken != *expression) {
+        m_announcer->announce(QString::fromStdString(spoken));
+    }
 }
 
 // The notice is shown beside the input line, given to the input line as its description and

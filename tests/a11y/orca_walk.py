@@ -47,6 +47,16 @@ def walk_main(orca, app):
     orca.press("Return", r"Error", "Return: an error")
     orca.press("Tab", r"Error selected", "Tab to the error")
 
+    # The history: Up brings back the expression before the one the line holds, heard whole
+    # and once.
+    orca.press("shift+Tab", r"1/0 selected")
+    said = orca.press("Up", r"sin\(30\)", "Up: the expression before")
+    settle()
+    said = orca.since_mark()
+    check(len([s for s in said if re.fullmatch(r"sin\(30\)\.?", s)]) == 1,
+          "the recalled text, not once: %s" % said)
+    orca.press("Up", r"No earlier expression", "Up at the oldest")
+
 
 def walk_keypad(orca, app):
     window(app, MAIN)

@@ -263,10 +263,12 @@ void FrmMainTest::upAndDownWalkTheSessionsExpressions()
     }
     click({"cmdEquals"}); // "=" evaluates the same once more: still one "10-4"
     QCOMPARE(output(), "6");
+    const QString beforeUp = QStringLiteral("(before Up)");
+    control<vq::Announcer>("announcer")->announce(beforeUp);
     up(); // "=" left the newest in the line: Up goes to the one before it
     QCOMPARE(input()->text(), "2*3");
     QVERIFY(caretAtEndOfInput());
-    QCOMPARE(said(), "2*3");
+    QCOMPARE(said(), beforeUp); // the line's new text is read from the line itself
     up();
     QCOMPARE(input()->text(), "1+1");
     up();
