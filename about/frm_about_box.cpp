@@ -160,6 +160,7 @@ void frmAboutBox::createControls()
     cbClose = new QPushButton("&Close", this);
     cbClose->setObjectName("cbClose");
     cbClose->setGeometry(twipsRect(2040, 2640, 1335, 375));
+    cbClose->setAutoDefault(true); // Enter presses it, as on every dialog
     connect(cbClose, &QPushButton::clicked, this, &frmAboutBox::cbClose_clicked);
     cbClose->setFocus();
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -84,8 +88,9 @@ private:
     bool m_pressed = false;
 };
 
-// Says a short text to a screen reader at once, wherever the focus is: a hidden notification
-// that shows itself to assistive technology on every call, even for the same text twice.
+// Says a short text to a screen reader at once, wherever the focus is, as it is: hidden notices
+// in a status bar, which a screen reader reads without a role word. Quick texts in a row take
+// notices of their own, so that each is heard as it was said.
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -96,8 +101,28 @@ public:
     const QString& said() const { return m_said; }
 
 private:
+    void tell(const QString& text);
+
     QString m_said;
+    // A screen reader under load may lag this many texts behind fast typing before a notice it
+    // has still to read is given a newer text.
+    std::array<QWidget*, 32> m_notices{};
+    std::size_t m_next = 0;
 };
+
+// A one-line text is read by a screen reader line by line: up to kWholeLine characters it is one
+// line, and a longer one (a Roman numeral of millions of letters, a long pasted expression) is
+// told as lines of kToldLine characters, so that nothing read at once runs long. The whole text
+// stays in the text interface, and a screen reader's review moves through it line by line.
+inline constexpr int kWholeLine = 160;
+inline constexpr int kToldLine = 80;
+
+// Answers a text interface's question by boundary for such a text: the character, word, line or
+// whole text at offset (step 0), or the one before (-1) or after (+1) it. Words end at the ends
+// of lines. Qt 6.4's own answer never returns for a word at the end of a text ending in a letter
+// or digit, and asks for the whole text on every question.
+QString oneLineText(const QAccessibleTextInterface& text, int offset,
+                    QAccessible::TextBoundaryType boundary, int step, int* start, int* end);
 
 // Installs the accessible interfaces of the classes above; safe to call often.
 void installAccessibility();

@@ -1,6 +1,7 @@
 #include "app/start.h"
 
 #include "about/frm_about_box.h"
+#include "app/accessibility.h"
 #include "app/artwork.h"
 #include "app/desktop_identity.h"
 #include "app/windows.h"
@@ -15,6 +16,7 @@ namespace vq {
 QWidget* startProgram()
 {
     QApplication::setApplicationName("Vanzo Quantovista");
+    installAccessibility(); // before any control is seen by assistive technology
     applyDesktopIdentity();
     QApplication::setWindowIcon(programIcon());
     registerWindowFactory(WindowKind::Main, [](QWidget*) { return new frmMain; });

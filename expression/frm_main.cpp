@@ -113,7 +113,31 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(twipsRect(left, top, width, height));
+    button->setAutoDefault(true); // Enter presses the focused button, as Space does
     return button;
+}
+
+// The input line as a screen reader should hear it after a button changed it: whole when short,
+// its end when long.
+QString spokenInput(const QString& input)
+{
+    constexpr int kWhole = 80;
+    constexpr int kEnd = 40;
+    if (input.isEmpty()) {
+        return QStringLiteral("Input empty");
+    }
+    return input.size() <= kWhole ? input : QStringLiteral("ending ") + input.right(kEnd);
+}
+
+QString spokenUnit(const QString& caption)
+{
+    if (caption == "RAD") {
+        return QStringLiteral("Radians");
+    }
+    if (caption == "GRAD") {
+        return QStringLiteral("Grads");
+    }
+    return QStringLiteral("Degrees");
 }
 
 } // namespace
@@ -121,6 +145,7 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
+    installAccessibility(); // the fields' own interfaces, before the fields exist
     setObjectName("frmMain");
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads: reopened, it starts afresh
     setWindowTitle("Vanzo Quantovista");
@@ -193,7 +218,8 @@ void frmMain::createControls()
             addButton(m_client, button.name, QString::fromUtf8(button.caption), button.left,
                       button.top, kButtonWidth, kButtonHeight);
         const QString token = QString::fromLatin1(button.token);
-        connect(tokenButton, &QPushButton::clicked, this, [this, token] { AppendToInput(token); });
+        connect(tokenButton, &QPushButton::clicked, this,
+                [this, token] { cmdToken_clicked(token); });
         if (tokenButton->objectName() == "cmdRound") {
             tokenButton->setToolTip(">RoundTo([how many decimal places?])");
         }
@@ -315,6 +341,7 @@ void frmMain::cmdClear_clicked()
     lblDRG->setText("DEG");
     m_history.restart(); // the expressions stay; Up starts again from the newest
     FocusInputEnd();
+    m_announcer->announce("Cleared, Degrees");
 }
 
 void frmMain::cmdBackspace_clicked()
@@ -322,6 +349,18 @@ void frmMain::cmdBackspace_clicked()
     txtInput->end(false);
     txtInput->backspace();
     FocusInputEnd();
+    m_announcer->announce(spokenInput(txtInput->text()));
+}
+
+// The line takes the text and the caret before it takes the focus, so a screen reader hears
+// neither: what went in is said.
+void frmMain::cmdToken_clicked(const QString& token)
+{
+    const qsizetype before = txtInput->text().size();
+    AppendToInput(token);
+    if (txtInput->text().size() != before) {
+        m_announcer->announce(token.trimmed());
+    }
 }
 
 void frmMain::cmdChange_clicked()
@@ -334,8 +373,8 @@ void frmMain::cmdChange_clicked()
     } else if (caption == "GRAD") {
         lblDRG->setText("DEG");
     }
-    m_announcer->announce(lblDRG->text());
     FocusInputEnd();
+    m_announcer->announce(spokenUnit(lblDRG->text()));
 }
 
 bool frmMain::txtInput_keyPress(const QKeyEvent& event)
@@ -379,7 +418,13 @@ void frmMain::txtInput_recall(std::optional<std::string_view> expression, const 
     txtInput->insert(
         QString::fromUtf8(expression->data(), static_cast<qsizetype>(expression->size())));
     FocusInputEnd();
-    m_announcer->announce(QString::fromStdString(spokenExpression(*expression)));
+    // A screen reader reads the text put into the focused line itself; announcing it too would
+    // say it twice. Only what that reading leaves out is told: that the line is now empty, or
+    // the length of a long expression.
+    const std::string spoken = spokenExpression(*expression);
+    if (spoken != *expression) {
+        m_announcer->announce(QString::fromStdString(spoken));
+    }
 }
 
 // The notice is shown beside the input line, given to the input line as its description and

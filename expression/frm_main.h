@@ -54,6 +54,7 @@ private:
     void cmdClear_clicked();
     void cmdBackspace_clicked();
     void cmdChange_clicked();
+    void cmdToken_clicked(const QString& token);
     bool txtInput_keyPress(const QKeyEvent& event);
     void txtInput_recall(std::optional<std::string_view> expression, const QString& none);
     void txtInput_inputRejected();

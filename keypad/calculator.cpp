@@ -7,6 +7,7 @@
 #include "app/twips.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
+#include "keypad/spoken_keypad.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +40,9 @@
 
 namespace vq {
 namespace {
+
+// "Inv" has no key of its own: from the display it would take three Tabs and Space.
+constexpr char kInvShortcut[] = "Ctrl+I";
 
 // Light grey brushed metal: fine horizontal grain in long streaks under broad soft sheens.
 QImage brushedMetal(qreal ratio)
@@ -569,21 +573,23 @@ void Calculator::PressButton(int index)
 
 void Calculator::runOperation(int index)
 {
+    const KeypadSnapshot before = snapshot(m_keypad);
     const bool displayHadFocus = OutputWindow->hasFocus();
     const bool handBack = m_keypad.dispatch(index);
     showKeypad();
     if (handBack) {
         OutputWindow->setFocus(Qt::OtherFocusReason);
     }
-    announceDisplay(displayHadFocus);
+    // A screen reader reads the display when the focus moves to it; only what it does not show
+    // is then announced beside.
+    const bool displayTold = !displayHadFocus && OutputWindow->hasFocus();
+    announce(spokenPress(m_keypad, index, before, displayTold));
 }
 
-// A screen reader reads the display when the focus moves to it; where it already was, or where
-// the focus stays elsewhere, the new text is announced instead.
-void Calculator::announceDisplay(bool displayHadFocus)
+void Calculator::announce(const std::string& text)
 {
-    if (QAccessible::isActive() && (displayHadFocus || !OutputWindow->hasFocus())) {
-        m_announcer->announce(QString::fromStdString(spokenDisplay(m_keypad.display())));
+    if (!text.empty()) {
+        m_announcer->announce(QString::fromStdString(text));
     }
 }
 
@@ -626,26 +632,34 @@ void Calculator::showEnabledKeys()
 
 void Calculator::Radix_clicked(std::int16_t radix)
 {
-    const bool displayHadFocus = OutputWindow->hasFocus();
+    const std::int16_t before = m_keypad.state().iCurrentRadix;
     m_keypad.clickRadix(radix);
     showKeypad();
-    announceDisplay(displayHadFocus);
+    announce(spokenRadixClick(m_keypad, before));
 }
 
 void Calculator::Angle_clicked(std::int16_t unit)
 {
-    const bool displayHadFocus = OutputWindow->hasFocus();
     m_keypad.clickAngle(unit);
-    announceDisplay(displayHadFocus);
+    // A screen reader reads the option that takes the focus, tooltip "Radians" and all (an arrow
+    // clicks the next option before moving the focus there); it is told only a change made from
+    // outside the group, as by its own action.
+    if (!DegRadGradFrame->isAncestorOf(QApplication::focusWidget())) {
+        announce(std::string(angleName(unit)));
+    }
 }
 
 void Calculator::InvCheckBox_clicked(bool checked)
 {
-    const bool displayHadFocus = OutputWindow->hasFocus();
+    // A screen reader says the new state of the box that has the focus; from a shortcut it
+    // does not.
+    const bool toldByBox = InvCheckBox->hasFocus();
     m_keypad.clickInv(checked);
     relabelInvKeys();
     OutputWindow->setFocus(Qt::OtherFocusReason);
-    announceDisplay(displayHadFocus);
+    if (!toldByBox) {
+        announce(checked ? "Inv on" : "Inv off");
+    }
 }
 
 // A refused paste changes nothing, so only the reason is said.
@@ -655,13 +669,15 @@ void Calculator::OutputWindow_paste()
     const PasteResult pasted =
         m_keypad.TryPaste(QGuiApplication::clipboard()->text().toStdString());
     if (!pasted.taken) {
-        m_announcer->announce(
-            QString::fromUtf8(pasted.why.data(), static_cast<qsizetype>(pasted.why.size())));
+        announce(std::string(pasted.why));
         return;
     }
     showKeypad();
     OutputWindow->setFocus(Qt::OtherFocusReason);
-    announceDisplay(displayHadFocus);
+    // A screen reader reads the display itself when the focus moves onto it.
+    if (displayHadFocus) {
+        announce(spokenDisplay(m_keypad.display()));
+    }
 }
 
 void Calculator::About_clicked()
@@ -713,16 +729,26 @@ bool Calculator::Form_KeyPress(const QKeyEvent& event)
 
     if (const std::optional<int> index = m_keypad.keyButton(character)) {
         PressButton(*index);
+    } else if (const std::optional<int> refused = characterKey(character)) {
+        announce(spokenRefusal(m_keypad, *refused));
     }
     return false; // the character goes on to the focused control
 }
 
 bool Calculator::shortcutPress(const QKeyEvent& event)
 {
-    const QString combination =
-        QKeySequence(event.keyCombination()).toString(QKeySequence::PortableText);
-    if (const std::optional<int> index = m_keypad.shortcutButton(combination.toStdString())) {
+    const std::string combination =
+        QKeySequence(event.keyCombination()).toString(QKeySequence::PortableText).toStdString();
+    if (const std::optional<int> index = m_keypad.shortcutButton(combination)) {
         PressButton(*index);
+        return true;
+    }
+    if (const std::optional<int> refused = shortcutKey(combination)) {
+        announce(spokenRefusal(m_keypad, *refused));
+        return true;
+    }
+    if (combination == kInvShortcut) {
+        InvCheckBox->click();
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <QMainWindow>
@@ -86,7 +87,7 @@ private:
     void mnuQuantovista_triggered();
 
     void showKeypad();
-    void announceDisplay(bool displayHadFocus);
+    void announce(const std::string& text);
     void nameKey(int index);
     void relabelInvKeys();
     void showEnabledKeys();

@@ -195,7 +195,9 @@ void CmdPictureBox::Cls()
 
 void CmdPictureBox::setShown(const CmdButtonInfo& record)
 {
-    const bool relabelled = record.Caption != m_shown.Caption;
+    // The first caption is no change to tell: the window is still being built, and 52 such
+    // events would keep a screen reader busy while the user types.
+    const bool relabelled = !m_shown.Caption.empty() && record.Caption != m_shown.Caption;
     m_shown = record;
     if (relabelled && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::DescriptionChanged);
@@ -208,8 +210,9 @@ void CmdPictureBox::setSpokenName(const QString& name)
     if (name == m_spokenName) {
         return;
     }
+    const bool renamed = !m_spokenName.isEmpty();
     m_spokenName = name;
-    if (QAccessible::isActive()) {
+    if (renamed && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }

@@ -20,7 +20,8 @@ using W = TypedWhen;
 } // namespace
 
 // The letters are digits in the Roman and hexadecimal modes, so the functions' own characters
-// are letters no mode uses, signs, or combinations with Ctrl.
+// are letters no mode uses, signs, or combinations with Ctrl (none of Ctrl+H, Ctrl+M and Ctrl+[,
+// which type Backspace, Enter and Escape).
 const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons = {{
     {"A", "", "A", "", A::Digit, kGrey, 8, 1, 1, H, "Aa", W::HexSelected, ""},
     {"B", "", "B", "", A::Digit, kGrey, 8, 1, 2, H, "Bb", W::HexSelected, ""},
@@ -40,14 +41,14 @@ const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons = {{
     {"CE", "", "Clear entry", "", A::ClearEntry, kRed, 8, 3, 6, kAll, "", W::Enabled, "Del"},
     {"PI", "", "Pi", "", A::Pi, kGrey, 8, 4, 1, kAll, "pP", W::Enabled, ""},
     {"Oz-Gm", "Gm-Oz", "Ounces to grams", "Grams to ounces", A::OuncesToGrams, kBlue, 8, 4, 2, D,
-     "", W::Enabled, ""},
+     "", W::Enabled, "Ctrl+O"},
     {"X!", "", "Factorial", "", A::Factorial, kBlue, 8, 4, 3, kAll, "!", W::Enabled, ""},
     {"Sqr", "", "Square root", "", A::SquareRoot, kBlue, 8, 4, 4, kAll, "@", W::Enabled, ""},
     {"1/X", "", "Reciprocal", "", A::Reciprocal, kBlue, 8, 4, 5, H | D, "rR", W::Enabled, ""},
     {"BS", "", "Backspace", "", A::Backspace, kRed, 8, 4, 6, kAll, "\b", W::Always, ""},
     {"MC", "", "Memory clear", "", A::MemoryClear, kGrey, 8, 5, 1, kAll, "", W::Enabled, "Ctrl+L"},
     {"Lb-Kg", "Kg-Lb", "Pounds to kilograms", "Kilograms to pounds", A::PoundsToKilograms, kBlue, 8,
-     5, 2, D, "", W::Enabled, ""},
+     5, 2, D, "", W::Enabled, "Ctrl+B"},
     {"X^2", "", "Square", "", A::Square, kBlue, 8, 5, 3, kAll, "qQ", W::Enabled, ""},
     {"X^3", "", "Cube", "", A::Cube, kBlue, 8, 5, 4, kAll, "#", W::Enabled, ""},
     {"X^Y", "", "Power", "", A::Power, kBlue, 8, 5, 5, kAll, "^", W::Enabled, ""},
@@ -55,21 +56,21 @@ const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons = {{
     {"MR", "", "Memory recall", "", A::MemoryRecall, kGrey, 8, 6, 1, kAll, "", W::Enabled,
      "Ctrl+R"},
     {"Gal-Ltr", "Ltr-Gal", "Gallons to litres", "Litres to gallons", A::GallonsToLitres, kBlue, 8,
-     6, 2, D, "", W::Enabled, ""},
+     6, 2, D, "", W::Enabled, "Ctrl+G"},
     {"7", "", "7", "", A::Digit, kGrey, 8, 6, 3, H | D | O, "7", W::DecOctHexSelected, ""},
     {"8", "", "8", "", A::Digit, kGrey, 8, 6, 4, H | D, "8", W::DecHexSelected, ""},
     {"9", "", "9", "", A::Digit, kGrey, 8, 6, 5, H | D, "9", W::DecHexSelected, ""},
     {"X", "", "Multiply", "", A::Multiply, kGrey, 8, 6, 6, kAll, "*", W::Always, ""},
     {"MS", "", "Memory store", "", A::MemoryStore, kGrey, 8, 7, 1, kAll, "", W::Enabled, "Ctrl+S"},
     {"Mi-Km", "Km-Mi", "Miles to kilometres", "Kilometres to miles", A::MilesToKilometres, kBlue, 8,
-     7, 2, D, "", W::Enabled, ""},
+     7, 2, D, "", W::Enabled, "Ctrl+K"},
     {"4", "", "4", "", A::Digit, kGrey, 8, 7, 3, H | D | O, "4", W::DecOctHexSelected, ""},
     {"5", "", "5", "", A::Digit, kGrey, 8, 7, 4, H | D | O, "5", W::DecOctHexSelected, ""},
     {"6", "", "6", "", A::Digit, kGrey, 8, 7, 5, H | D | O, "6", W::DecOctHexSelected, ""},
     {"-", "", "Subtract", "", A::Subtract, kGrey, 16, 7, 6, kAll, "-", W::Always, ""},
     {"M+", "", "Memory add", "", A::MemoryAdd, kGrey, 8, 8, 1, kAll, "", W::Enabled, "Ctrl+P"},
     {"In-Cm", "Cm-In", "Inches to centimetres", "Centimetres to inches", A::InchesToCentimetres,
-     kBlue, 8, 8, 2, D, "", W::Enabled, ""},
+     kBlue, 8, 8, 2, D, "", W::Enabled, "Ctrl+N"},
     {"1", "", "1", "", A::Digit, kGrey, 8, 8, 3, H | D | O | B, "1", W::RadixNotRoman, ""},
     {"2", "", "2", "", A::Digit, kGrey, 8, 8, 4, H | D | O, "2", W::DecOctHexSelected, ""},
     {"3", "", "3", "", A::Digit, kGrey, 8, 8, 5, H | D | O, "3", W::DecOctHexSelected, ""},
@@ -77,7 +78,7 @@ const std::array<KeypadButton, kKeypadButtonCount> kKeypadButtons = {{
     {"M-", "", "Memory subtract", "", A::MemorySubtract, kGrey, 8, 9, 1, kAll, "", W::Enabled,
      "Ctrl+Q"},
     {"F - C", "C - F", "Fahrenheit to Celsius", "Celsius to Fahrenheit", A::FahrenheitToCelsius,
-     kBlue, 8, 9, 2, D, "", W::Enabled, ""},
+     kBlue, 8, 9, 2, D, "", W::Enabled, "Ctrl+F"},
     {"+/-", "", "Change sign", "", A::ChangeSign, kBlue, 8, 9, 3, H | D | O | B, "", W::Enabled,
      "F9"},
     {"0", "", "0", "", A::Digit, kGrey, 8, 9, 4, H | D | O | B, "0", W::RadixNotRoman, ""},
@@ -94,6 +95,30 @@ int keyIndex(KeyAction action, std::string_view digit) noexcept
         }
     }
     return -1;
+}
+
+std::optional<int> characterKey(char32_t character) noexcept
+{
+    if (character == 0 || character > 0x7F) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < kKeypadButtonCount; ++i) {
+        const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(i)];
+        if (key.characters.find(static_cast<char>(character)) != std::string_view::npos) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> shortcutKey(std::string_view shortcut) noexcept
+{
+    for (int i = 0; i < kKeypadButtonCount; ++i) {
+        if (!shortcut.empty() && kKeypadButtons[static_cast<std::size_t>(i)].shortcut == shortcut) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<int> neighbourKey(int index, GridStep step, const std::function<bool(int)>& usable)

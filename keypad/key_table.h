@@ -108,6 +108,10 @@ inline constexpr std::array<int, 9> kInvRelabelledButtons = {17, 35, 29, 41, 47,
 // The index of the first key with that action (for a digit, the caption decides).
 int keyIndex(KeyAction action, std::string_view digit = {}) noexcept;
 
+// The key that a typed character or a key combination ("Ctrl+R") belongs to, whatever the mode.
+std::optional<int> characterKey(char32_t character) noexcept;
+std::optional<int> shortcutKey(std::string_view shortcut) noexcept;
+
 enum class GridStep { Left, Right, Up, Down };
 
 // The key an arrow moves the focus to: the nearest key in that direction in the same row or

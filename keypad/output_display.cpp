@@ -1,5 +1,8 @@
 #include "keypad/output_display.h"
 
+#include "app/accessibility.h"
+#include "keypad/keypad_state.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -75,6 +78,13 @@ public:
         if (t == QAccessible::Value) {
             return display()->text();
         }
+        // What the display holds when that is too long to read at once, instead of its tooltip,
+        // which would be read every time the focus comes back to it.
+        if (t == QAccessible::Description) {
+            return display()->length() > kWholeLine
+                       ? QString::fromStdString(spokenDisplay(display()->utf8()))
+                       : QString();
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -92,6 +102,21 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         return display()->text(startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        return oneLineText(*this, offset, boundary, -1, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        return oneLineText(*this, offset, boundary, 1, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        return oneLineText(*this, offset, boundary, 0, startOffset, endOffset);
     }
     int characterCount() const override
     {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace vq {
 namespace {
@@ -37,12 +38,23 @@ QLabel* addGreyLabel(QWidget* parent, const char* name, const QString& caption, 
     return label;
 }
 
-QLabel* addResultLabel(QWidget* parent, const char* name, int left, int top)
+// Read-only and in the Tab order, so a keyboard and a screen reader reach the times; on the
+// system's tooltip colours, whose text colour goes with its background in every theme.
+QLineEdit* addResultField(QWidget* parent, const char* name, const QString& spokenName, int left,
+                          int top)
 {
-    QLabel* label = addLabel(parent, name, QString(), left, top, 3555, 255);
-    label->setBackgroundRole(QPalette::ToolTipBase);
-    label->setAutoFillBackground(true);
-    return label;
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAccessibleName(spokenName);
+    field->setGeometry(twipsRect(left, top, 3555, 255));
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setTextMargins(0, 0, 0, 0);
+    QPalette tooltip = field->palette();
+    tooltip.setColor(QPalette::Base, tooltip.color(QPalette::ToolTipBase));
+    tooltip.setColor(QPalette::Text, tooltip.color(QPalette::ToolTipText));
+    field->setPalette(tooltip);
+    return field;
 }
 
 QLineEdit* addTextBox(QWidget* parent, const char* name, int top)
@@ -130,16 +142,29 @@ void frmSunrisecalc::createControls()
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(twipsRect(60, 3120, 4635, 1695));
     fillBackground(Frame1, lightGrey());
+    // Named by themselves: a label as buddy would make a screen reader say "Sunrise:" instead.
     addGreyLabel(Frame1, "Label4", "Sunrise:", 120, 360, 675);
-    lblSunrise = addResultLabel(Frame1, "lblSunrise", 840, 360);
+    lblSunrise = addResultField(Frame1, "lblSunrise", "Sunrise", 840, 360);
     addGreyLabel(Frame1, "Label5", "Noon:", 120, 840, 615);
-    lblSunNoon = addResultLabel(Frame1, "lblSunNoon", 840, 840);
+    lblSunNoon = addResultField(Frame1, "lblSunNoon", "Noon", 840, 840);
     addGreyLabel(Frame1, "Label6", "Sunset", 120, 1380, 555);
-    lblSunset = addResultLabel(Frame1, "lblSunset", 840, 1320);
+    lblSunset = addResultField(Frame1, "lblSunset", "Sunset", 840, 1320);
+
+    // Between the day and the results, on the graph paper: dark red whatever the theme.
+    lblNotice = addLabel(this, "lblNotice", QString(), 120, 2790, 4635, 255);
+    QPalette darkRed = lblNotice->palette();
+    darkRed.setColor(QPalette::WindowText, QColor(150, 0, 0));
+    lblNotice->setPalette(darkRed);
+    m_announcer = new Announcer(this);
+    m_announceResults = new QTimer(this);
+    m_announceResults->setSingleShot(true);
+    m_announceResults->setInterval(700); // a pause in typing, so a number is heard once
+    connect(m_announceResults, &QTimer::timeout, this, &frmSunrisecalc::announceResults);
 
     cmdCalculate = new QPushButton("Calculate", this);
     cmdCalculate->setObjectName("cmdCalculate");
     cmdCalculate->setGeometry(twipsRect(1740, 4920, 1335, 315));
+    cmdCalculate->setAutoDefault(true); // Enter presses it, as Space does
 
     Label10 = new CommandLabel(
         "&Close", [this] { Label10_clicked(); }, this);
@@ -147,11 +172,11 @@ void frmSunrisecalc::createControls()
     Label10->setGeometry(twipsRect(3480, 4920, 855, 255));
 
     // Each change only runs the calculation, whether the user or the code made it.
-    connect(txtLatitude, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
-    connect(txtLongitude, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
-    connect(txtTimeZone, &QLineEdit::textChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
-    connect(chkDaySavings, &QCheckBox::toggled, this, &frmSunrisecalc::cmdCalculate_clicked);
-    connect(dtpDay, &QDateEdit::dateChanged, this, &frmSunrisecalc::cmdCalculate_clicked);
+    connect(txtLatitude, &QLineEdit::textChanged, this, &frmSunrisecalc::calculate);
+    connect(txtLongitude, &QLineEdit::textChanged, this, &frmSunrisecalc::calculate);
+    connect(txtTimeZone, &QLineEdit::textChanged, this, &frmSunrisecalc::calculate);
+    connect(chkDaySavings, &QCheckBox::toggled, this, &frmSunrisecalc::calculate);
+    connect(dtpDay, &QDateEdit::dateChanged, this, &frmSunrisecalc::calculate);
     connect(cmdCalculate, &QPushButton::clicked, this, &frmSunrisecalc::cmdCalculate_clicked);
 }
 
@@ -161,7 +186,10 @@ void frmSunrisecalc::arrangeTabOrder()
     QWidget::setTabOrder(txtLongitude, txtTimeZone);
     QWidget::setTabOrder(txtTimeZone, chkDaySavings);
     QWidget::setTabOrder(chkDaySavings, dtpDay);
-    QWidget::setTabOrder(dtpDay, cmdCalculate);
+    QWidget::setTabOrder(dtpDay, lblSunrise);
+    QWidget::setTabOrder(lblSunrise, lblSunNoon);
+    QWidget::setTabOrder(lblSunNoon, lblSunset);
+    QWidget::setTabOrder(lblSunset, cmdCalculate);
     QWidget::setTabOrder(cmdCalculate, Label10);
     txtLatitude->setFocus();
 }
@@ -173,17 +201,31 @@ void frmSunrisecalc::Form_Load()
     txtLongitude->setText(QString::fromStdString(numberToText(-31.25).value_or("")));
     txtTimeZone->setText(QString::fromStdString(numberToText(-2).value_or("")));
     chkDaySavings->setChecked(true);
-    cmdCalculate_clicked();
+    calculate();
+    // The first times are read with the window, not announced.
+    m_announceResults->stop();
+    m_spokenResults = spokenResults();
 }
 
 void frmSunrisecalc::cmdCalculate_clicked()
 {
+    m_sayAgain = true;
+    calculate();
+}
+
+// The calculation routine; each field's change runs it, and "Calculate".
+void frmSunrisecalc::calculate()
+{
+    m_announceResults->start();
     const auto latitude = numberIn(txtLatitude);
-    if (!latitude) {
-        return;
-    }
     const auto longitude = numberIn(txtLongitude);
-    if (!longitude) {
+    txtLatitude->setAccessibleDescription(latitude ? QString() : QStringLiteral("Not a number"));
+    txtLongitude->setAccessibleDescription(longitude ? QString() : QStringLiteral("Not a number"));
+    if (!latitude || !longitude) {
+        const QString which = !latitude && !longitude ? QStringLiteral("Latitude and longitude")
+                              : !latitude             ? QStringLiteral("Latitude")
+                                                      : QStringLiteral("Longitude");
+        showResultsCurrent(which + " not a number: times not updated");
         return;
     }
     if (!numberIn(txtTimeZone)) {
@@ -200,7 +242,9 @@ void frmSunrisecalc::cmdCalculate_clicked()
     m_sun.SetDateDay(*dateDay);
     m_sun.SetDaySavings(chkDaySavings->isChecked());
     if (!m_sun.CalculateSun()) {
-        return; // results the class cannot represent: the labels keep what they show
+        // Results the class cannot represent: the fields keep what they show.
+        showResultsCurrent(QStringLiteral("No times for this place and day: times not updated"));
+        return;
     }
 
     const QLocale shownIn = locale();
@@ -208,11 +252,53 @@ void frmSunrisecalc::cmdCalculate_clicked()
     const auto noon = dateTimeText(m_sun.SolarNoon(), shownIn);
     const auto sunset = sunEventText(m_sun.sunset(), m_sun.sunsetPolarCase(), shownIn);
     if (!sunrise || !noon || !sunset) {
+        showResultsCurrent(QStringLiteral("No times for this place and day: times not updated"));
         return;
     }
     lblSunrise->setText(*sunrise);
     lblSunNoon->setText(*noon);
     lblSunset->setText(*sunset);
+    showResultsCurrent({});
+}
+
+// An empty notice: the results are for the fields as they are. Otherwise the notice says why
+// not, and the results show in italics and tell a screen reader they are old.
+void frmSunrisecalc::showResultsCurrent(const QString& notice)
+{
+    lblNotice->setText(notice);
+    for (QLineEdit* result : {lblSunrise, lblSunNoon, lblSunset}) {
+        QFont font = result->font();
+        font.setItalic(!notice.isEmpty());
+        result->setFont(font);
+        result->setAccessibleDescription(notice.isEmpty() ? QString()
+                                                          : QStringLiteral("Not for the input"));
+    }
+}
+
+// The times without the day when it is the picked one: "Sunrise 6:02:49 AM, noon ...".
+QString frmSunrisecalc::spokenResults() const
+{
+    const QString day = dtpDay->text() + u' ';
+    const auto time = [&day](const QLineEdit* result) {
+        return result->text().startsWith(day) ? result->text().mid(day.size()) : result->text();
+    };
+    return QStringLiteral("Sunrise %1, noon %2, sunset %3")
+        .arg(time(lblSunrise), time(lblSunNoon), time(lblSunset));
+}
+
+void frmSunrisecalc::announceResults()
+{
+    const bool sayAgain = std::exchange(m_sayAgain, false);
+    if (!lblNotice->text().isEmpty()) {
+        m_announcer->announce(lblNotice->text());
+        m_spokenResults.clear(); // the times are heard again once they are current
+        return;
+    }
+    const QString spoken = spokenResults();
+    if (spoken != m_spokenResults || sayAgain) {
+        m_spokenResults = spoken;
+        m_announcer->announce(spoken);
+    }
 }
 
 void frmSunrisecalc::Label10_clicked()

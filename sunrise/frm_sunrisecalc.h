@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -11,15 +12,19 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace vq {
 
+class Announcer;
 class BackgroundPicture;
 
 // The sunrise calculator: a place, a time zone, daylight saving and a day in; the local times of
 // sunrise, solar noon and sunset out, recomputed on every change. The inputs live in the fields,
-// the results in the three labels, which keep what they show while the fields cannot be used.
-// Results are written in the widget's locale, the system's unless it is changed.
+// the results in three read-only fields, which keep what they show while the inputs cannot be
+// used: a notice then says which field was not taken and the results show as not current.
+// Results are written in the widget's locale, the system's unless it is changed; a screen reader
+// hears new times once the typing has paused.
 class frmSunrisecalc : public QWidget
 {
     Q_OBJECT
@@ -33,6 +38,10 @@ private:
     void Form_Load();
     void cmdCalculate_clicked();
     void Label10_clicked();
+    void calculate();
+    void showResultsCurrent(const QString& notice);
+    void announceResults();
+    QString spokenResults() const;
 
     clsSunrise m_sun; // unloaded with the window
     BackgroundPicture* Image1 = nullptr;
@@ -41,11 +50,16 @@ private:
     QLineEdit* txtTimeZone = nullptr;
     QCheckBox* chkDaySavings = nullptr;
     QDateEdit* dtpDay = nullptr;
-    QLabel* lblSunrise = nullptr;
-    QLabel* lblSunNoon = nullptr;
-    QLabel* lblSunset = nullptr;
+    QLineEdit* lblSunrise = nullptr;
+    QLineEdit* lblSunNoon = nullptr;
+    QLineEdit* lblSunset = nullptr;
+    QLabel* lblNotice = nullptr; // why the results are not for the fields as they are
     QPushButton* cmdCalculate = nullptr;
     QLabel* Label10 = nullptr;
+    Announcer* m_announcer = nullptr;
+    QTimer* m_announceResults = nullptr;
+    QString m_spokenResults; // as last heard
+    bool m_sayAgain = false; // "Calculate" says the times even when they stay
 };
 
 } // namespace vq

@@ -61,8 +61,8 @@ def walk_keypad(app):
         check(find(keypad, "panel", group) is not None, "no group named " + group)
 
     display = find(keypad, "text", "Display")
-    check(display is not None and display.description == "Calculator Output Window",
-          "the display's name and description")
+    check(display is not None and display.description == "",
+          "the display's name and description: %r" % (display and display.description))
     key = {k.name: k for k in keys}
     option = {o.name: o for o in find_all(keypad, lambda n: n.getRoleName() in
                                           ("radio button", "check box"))}
@@ -182,10 +182,14 @@ def walk_main(app):
     xdotool("type", "2+3")
     xdotool("key", "Return")
     wait_for("the result 5", lambda: text_of(result) == "5")
-    # The focus stays in the input line; the result is told through a notification.
-    check(find(main, "notification").name == "5", "the result was not announced")
+    # The focus stays in the input line; the result is told through a notice of a status bar.
+    def announced(text):
+        return any(n.name == text and n.parent.getRoleName() == "status bar"
+                   for n in find_all(main, lambda n: n.getRoleName() == "notification"))
+
+    wait_for("the result to be announced", lambda: announced("5"))
     act(find(main, "push button", "Change"), "Press")
-    wait_for("the angle unit to be announced", lambda: find(main, "notification").name == "RAD")
+    wait_for("the angle unit to be announced", lambda: announced("Radians"))
 
 
 def walk_sunrise(app):

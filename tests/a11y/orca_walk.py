@@ -1,87 +1,186 @@
-"""A screen reader user at the keypad: with Orca running (its speech switched off, so it writes
-what it would say to its debug log), types 1 2 + 3 = with the display focused and expects to
-hear 15; then moves to the radix options and selects hexadecimal and expects to hear F.
-Usage: orca_walk.py PROGRAM LOG (inside run_in_session.sh)."""
+"""A screen reader user walks one window by keyboard alone while a private Orca listens, and the
+walk checks what Orca says: every value whole and once, nothing long, every change heard.
+Usage: orca_walk.py PROGRAM LOG main|keypad|sunrise|about (inside run_in_session.sh
+--own-processes)."""
 
-import os
 import re
-import subprocess
 import sys
-import time
 
-from atspi_tools import (check, focus_x_window, run, start_program, wait_for, window, xdotool)
+from atspi_tools import (check, find, focus_x_window, run, start_program, text_of, window,
+                         window_gone, xdotool)
+from orca_tools import Orca, said_in_order, settle
 
+MAIN = "Vanzo Quantovista"
 KEYPAD = "Vanzo Quantovista-Conversions Calculator "
-
-# Orca writes its log through a buffered file that is lost when it is stopped; line buffering
-# keeps every line.
-ORCA = """
-import builtins, runpy, sys
-opened = builtins.open
-def line_buffered(file, mode="r", *args, **kwargs):
-    if "w" in mode and not args and "buffering" not in kwargs:
-        kwargs["buffering"] = 1
-    return opened(file, mode, *args, **kwargs)
-builtins.open = line_buffered
-sys.argv = ["orca", "--replace", "--disable", "speech", "--disable", "braille",
-            "--debug-file", sys.argv[1]]
-runpy.run_path("/usr/bin/orca", run_name="__main__")
-"""
+SUNRISE = "Vanzo Quantovista-Sunrise Calculator"
+ABOUT = "About Quantovista"
 
 
-def spoken(log):
-    with open(log, encoding="utf-8", errors="replace") as lines:
-        return [m.group(1) for m in (re.search(r"SPEECH OUTPUT: '(.*?)' ?\{", line) for line in lines)
-                if m]
+def walk_main(orca, app):
+    window(app, MAIN)
+    focus_x_window(MAIN)
+    orca.hear(r"Input: text")
+    xdotool("type", "--delay", "50", "sin(30)")
+    orca.hear(r"right paren ")  # Orca's echo of the last key typed
+    orca.press("Return", r"0\.5", "Return: the result")
+    # Tab selects the whole field, which is read from Qt's runs of text attributes.
+    said = orca.press("Tab", r"0\.5 selected", "Tab to the output")
+    check("0. selected." not in said, "the output was heard without its last character")
+    orca.press("shift+Tab", r"sin\(30\) selected", "Shift+Tab to the input")
+
+    # A button puts its text into the line and the focus back there; the text is said.
+    orca.press("Tab", r"Output: read only text")
+    orca.press("Tab", r"1 / x push button")
+    orca.press("space", r"1/\(", "Space on a token button")
+    orca.press("Tab", r"Output: read only text")
+    orca.press("Tab", r"1 / x push button")
+    orca.press("Tab", r"Ans push button")
+    orca.press("Return", r"Ans", "Enter on a token button")
+
+    # Word by word to the end of the line, where Qt's own answer to "which word" never came
+    # back; the program must go on answering.
+    orca.press("ctrl+Left", r"[^ ].*")
+    orca.press("ctrl+Right", r"[^ ].*", "Ctrl+Right to the end of the line")
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "50", "1/0")
+    orca.hear(r"0 ")
+    orca.press("Return", r"Error", "Return: an error")
+    orca.press("Tab", r"Error selected", "Tab to the error")
+
+    # The history: Up brings back the expression before the one the line holds, heard whole
+    # and once.
+    orca.press("shift+Tab", r"1/0 selected")
+    said = orca.press("Up", r"sin\(30\)", "Up: the expression before")
+    settle()
+    said = orca.since_mark()
+    check(len([s for s in said if re.fullmatch(r"sin\(30\)\.?", s)]) == 1,
+          "the recalled text, not once: %s" % said)
+    orca.press("Up", r"No earlier expression", "Up at the oldest")
 
 
-def hears(log, after, pattern):
-    """Waits until Orca says something matching pattern after its len(after)-th utterance."""
-    def said():
-        news = spoken(log)[len(after):]
-        return any(re.search(pattern, text) for text in news) and news
-    return wait_for("Orca to say %r (it said %s)" % (pattern, spoken(log)[len(after):]), said, 20)
+def walk_keypad(orca, app):
+    window(app, MAIN)
+    focus_x_window(MAIN)
+    orca.hear(r"Input: text")
+    xdotool("key", "ctrl+c")
+    window(app, KEYPAD)
+    focus_x_window(KEYPAD)
+    orca.hear(r"Display read only text")
+
+    for key, heard in (("Escape", r"0\."), ("1", r"1"), ("2", r"12"), ("plus", r"12"),
+                       ("3", r"3"), ("equal", r"15"), ("Escape", r"0\."), ("1", r"1"),
+                       ("2", r"12"), ("period", r"12 point"), ("ctrl+s", r"Memory 12"),
+                       ("ctrl+i", r"Inv on"), ("Escape", r"0\., Memory 0"), ("period", r"point"),
+                       ("5", r"\.5"), ("s", r"30, Inv off")):
+        orca.press(key, heard)
+
+    # A radix change refused while an error shows, and why.
+    for key, heard in (("Escape", r"0\."), ("1", r"1"), ("slash", r"1"), ("0", r"0"),
+                       ("equal", r"ERROR - .*"), ("Tab", r"Dec")):
+        orca.press(key, heard)
+    orca.press("Left", r"Radix unchanged: clear the error first", "Left: a refused radix")
+    orca.press("Right", r"ERROR - .*")
+    orca.press("shift+Tab", r"Display read only text")
+    orca.press("Escape", r"0\.")
+
+    # Space on a key hands the focus to the display, which is read once, briefly.
+    for key, heard in (("3", r"3"), ("0", r"30"), ("Tab", r"Dec"), ("Tab", r"Deg"),
+                       ("Tab", r"Inv.*"), ("Tab", r"Clear push button.*"),
+                       ("Tab", r"Sine push button.*")):
+        orca.press(key, heard)
+    said = orca.press("space", r"0\.5", "Space on Sine")
+    settle()
+    said = orca.since_mark()
+    check(said_in_order(said, r"Display read only text", r"0\.5"), "Sine: %s" % said)
+    check(len([s for s in said if re.fullmatch(r"0\.5\.?", s)]) == 1, "0.5 twice: %s" % said)
+    check(not any("Calculator Output Window" in s for s in said), "the tooltip: %s" % said)
+
+    # A Roman numeral of millions of letters is told counted, at the display too.
+    orca.press("Escape", r"0\.")
+    xdotool("type", "--delay", "50", "2147483647")
+    orca.hear(r"2147483647")
+    orca.press("Tab", r"Dec")
+    orca.press("Left", r"7FFFFFFF")
+    counted = r"2147483 times M DCXLVII, 2147490 characters"
+    orca.press("Left", counted, "Left: the display to Roman")
+    said = orca.press("shift+Tab", counted, "Shift+Tab to the long display")
+    check(said_in_order(said, r"Display read only text", r"M+DCXLVII", counted),
+          "the long display: %s" % said)
+    orca.press("Tab", r"Rom")
+    orca.press("Right", r"7FFFFFFF")
+    orca.press("Right", r"2147483647")
+    orca.press("shift+Tab", r"Display read only text")
+    orca.press("Escape", r"0\.")
+    orca.press("1", r"1")
+    orca.press("ctrl+o", r"28\.3495\d*", "Ctrl+O: ounces to grams")
+
+
+def walk_sunrise(orca, app):
+    window(app, MAIN)
+    focus_x_window(MAIN)
+    orca.hear(r"Input: text")
+    orca.press("alt+c", r".*Standard.*", "Alt+C: the Calculators menu")
+    orca.press("Down", r".*Sunrise/Sunset.*")
+    xdotool("key", "Return")
+    sunrise = window(app, SUNRISE)
+    focus_x_window(SUNRISE)
+    said = orca.hear(r"30\.05")
+    check(not any(re.fullmatch(r"30\.0\.?", s) for s in said),
+          "the latitude was heard without its last character: %s" % said)
+
+    xdotool("key", "ctrl+a")
+    orca.press("type:40,7", r"Latitude not a number: times not updated", "typing 40,7")
+    xdotool("key", "BackSpace", "BackSpace")
+    orca.press("type:.7", r"Sunrise .+, noon .+, sunset .+", "typing the latitude again")
+
+    results = {name: find(sunrise, "text", name) for name in ("Sunrise", "Noon", "Sunset")}
+    check(all(results.values()), "the results are no named fields: %s" % results)
+    for heard in (r".*Longitude.*", r".*Time Zone.*", r".*Savings.*", r".*Day\b.*"):
+        orca.press("Tab", heard)
+    # Tab goes through the day's parts first, as in every Qt date field: month, year.
+    orca.press("Tab", r"[^ ].*")
+    orca.press("Tab", r"[^ ].*")
+    for name, field in results.items():
+        orca.press("Tab", name + r" read only text", "Tab to " + name)
+        orca.hear_in_order(name + r" read only text", re.escape(text_of(field)) + ".*")
+
+
+def walk_about(orca, app):
+    window(app, MAIN)
+    focus_x_window(MAIN)
+    orca.hear(r"Input: text")
+    xdotool("key", "ctrl+c")
+    window(app, KEYPAD)
+    focus_x_window(KEYPAD)
+    orca.hear(r"Display read only text")
+    orca.press("shift+Tab", r"About Quantovista push button.*")
+    orca.press("Return", r".*Close push button.*", "Return on the about picture")
+    window(app, ABOUT)
+    xdotool("key", "Return")
+    window_gone(app, ABOUT)
+    # Without a window manager nothing gives the keypad its focus back; a desktop would.
+    focus_x_window(KEYPAD)
+    orca.hear(r"Display read only text")
+
+
+WALKS = {"main": walk_main, "keypad": walk_keypad, "sunrise": walk_sunrise,
+         "about": walk_about}
 
 
 def main():
-    program_path, log = sys.argv[1], sys.argv[2]
-    orca = subprocess.Popen([sys.executable, "-c", ORCA, log],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program_path, log, which = sys.argv[1], sys.argv[2], sys.argv[3]
+    orca = Orca(log)
     program = None
     try:
-        wait_for("Orca to start", lambda: os.path.exists(log) and
-                 any("Startup complete" in line for line in open(log, errors="replace")), 30)
         program, app = start_program(program_path)
-        window(app, "Vanzo Quantovista")
-        focus_x_window("Vanzo Quantovista")
-        xdotool("key", "ctrl+c")
-        window(app, KEYPAD)
-        focus_x_window(KEYPAD)
-        hears(log, [], r"Display")  # the focus starts on the display
-
-        before = spoken(log)
-        for key in ("1", "2", "plus", "3", "equal"):
-            xdotool("key", key)
-            time.sleep(0.3)
-        said = hears(log, before, r"\b15\b")
-        check(said.index(next(t for t in said if re.search(r"\b15\b", t))) >
-              said.index(next(t for t in said if "equals" in t)),
-              "15 was said before equals: %s" % said)
-
-        before = spoken(log)
-        xdotool("key", "Tab")
-        xdotool("key", "Left")
-        hears(log, before, r"\bF\b")
-        print("Orca said: %s" % " | ".join(spoken(log)[-6:]))
+        WALKS[which](orca, app)
+        orca.check_all_short()
+        orca.report(which)
     finally:
         if program is not None:
             program.terminate()
             program.wait(10)
-        orca.terminate()
-        try:
-            orca.wait(10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
+        orca.stop()
 
 
 if __name__ == "__main__":

@@ -91,19 +91,22 @@ void FrmAboutBoxTest::loadsTheTextBelowItsBoxAndScrollsItUp()
 
 void FrmAboutBoxTest::closesWithEscOrCloseAndLoadsAfreshNextTime_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Esc") << true;
-    QTest::newRow("Close") << false;
+    QTest::addColumn<int>("key"); // 0: a click
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Close") << 0;
+    QTest::newRow("Enter on Close") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter on Close") << int(Qt::Key_Enter);
+    QTest::newRow("Space on Close") << int(Qt::Key_Space);
 }
 
 void FrmAboutBoxTest::closesWithEscOrCloseAndLoadsAfreshNextTime()
 {
-    QFETCH(bool, escape);
+    QFETCH(int, key);
     QPointer<QWidget> window = vq::showWindow(WindowKind::About, &m_owner);
     QTRY_VERIFY(labelTop(window) < 137);
     auto* close = control<QPushButton>(window, "cbClose");
-    if (escape) {
-        QTest::keyClick(close, Qt::Key_Escape);
+    if (key != 0) {
+        QTest::keyClick(close, Qt::Key(key));
     } else {
         QTest::mouseClick(close, Qt::LeftButton);
     }

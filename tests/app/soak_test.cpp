@@ -295,7 +295,7 @@ void SoakTest::checkSunrise()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QWidget* window = vq::showWindow(WindowKind::Sunrise);
-    QVERIFY(window->findChild<QLabel*>("lblSunNoon")
+    QVERIFY(window->findChild<QLineEdit*>("lblSunNoon")
                 ->text()
                 .contains(QLocale().toString(QTime(12, 51, 5), "hh:mm:ss").right(5)));
 }

@@ -32,6 +32,7 @@ private slots:
     void clearEmptiesBothFieldsAndResetsTheUnit();
     void backspaceRemovesOneCharacter();
     void buttonsAppendAtTheEndWhileTypingGoesToTheCaret();
+    void buttonsAreHeardAndPressedByEnterAsBySpace();
     void enterInAnEmptyLineDoesNothing();
     void upAndDownWalkTheSessionsExpressions();
     void numericKeypadDecimalKeyTypesThePoint();
@@ -208,6 +209,36 @@ void FrmMainTest::buttonsAppendAtTheEndWhileTypingGoesToTheCaret()
     QVERIFY(caretAtEndOfInput());
 }
 
+// The focus goes back to the input line after each button, which a screen reader does not say:
+// the window says what the button did.
+void FrmMainTest::buttonsAreHeardAndPressedByEnterAsBySpace()
+{
+    const auto* announcer = m_window->findChild<vq::Announcer*>();
+    struct Press
+    {
+        const char* button;
+        Qt::Key key;
+        const char* input;
+        const char* heard;
+    };
+    const Press presses[] = {{"cmdSqr", Qt::Key_Space, "Sqr(", "Sqr("},
+                             {"cmdNum9", Qt::Key_Return, "Sqr(9", "9"},
+                             {"cmdClosedPar", Qt::Key_Enter, "Sqr(9)", ")"},
+                             {"cmdMod", Qt::Key_Space, "Sqr(9) Mod ", "Mod"},
+                             {"cmdBackspace", Qt::Key_Return, "Sqr(9) Mod", "Sqr(9) Mod"},
+                             {"cmdEquals", Qt::Key_Space, "Sqr(9) Mod", "Error"},
+                             {"cmdChange", Qt::Key_Return, "Sqr(9) Mod", "Radians"},
+                             {"cmdClear", Qt::Key_Space, "", "Cleared, Degrees"}};
+    for (const Press& press : presses) {
+        auto* button = control<QPushButton>(press.button);
+        button->setFocus();
+        QTest::keyClick(button, press.key);
+        QCOMPARE(input()->text(), press.input);
+        QCOMPARE(announcer->said(), press.heard);
+        QVERIFY(input()->hasFocus());
+    }
+}
+
 void FrmMainTest::enterInAnEmptyLineDoesNothing()
 {
     QTest::keyClicks(input(), "3");
@@ -232,10 +263,12 @@ void FrmMainTest::upAndDownWalkTheSessionsExpressions()
     }
     click({"cmdEquals"}); // "=" evaluates the same once more: still one "10-4"
     QCOMPARE(output(), "6");
+    const QString beforeUp = QStringLiteral("(before Up)");
+    control<vq::Announcer>("announcer")->announce(beforeUp);
     up(); // "=" left the newest in the line: Up goes to the one before it
     QCOMPARE(input()->text(), "2*3");
     QVERIFY(caretAtEndOfInput());
-    QCOMPARE(said(), "2*3");
+    QCOMPARE(said(), beforeUp); // the line's new text is read from the line itself
     up();
     QCOMPARE(input()->text(), "1+1");
     up();

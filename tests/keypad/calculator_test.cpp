@@ -57,6 +57,7 @@ private slots:
     void tabEntersAnOptionGroupAtItsCheckedOption();
     void aboutPictureOpensFromTheKeyboard();
     void keyPressWithMillionsOfRomanDigitsShown();
+    void saysWhatEachPressChangedOnce();
 
 private:
     template <class T> T* control(const QString& name) const
@@ -385,11 +386,14 @@ void CalculatorTest::pastesANumberTheModeCanEnter()
     type(before);
     QGuiApplication::clipboard()->setText(clipboard);
     key(51)->setFocus();
+    const QString beforePaste = QStringLiteral("(before the paste)");
+    control<vq::Announcer>("announcer")->announce(beforePaste);
     QTest::keyClick(key(51), Qt::Key_V, Qt::ControlModifier);
     QWidget* const focus = refusal.isEmpty() ? static_cast<QWidget*>(this->display()) : key(51);
     QCOMPARE(QApplication::focusWidget(), focus);
-    // A paste taken is heard as a key's result is: only with assistive technology listening.
-    QCOMPARE(said(), refusal.isEmpty() && QAccessible::isActive() ? shown() : refusal);
+    // A paste taken moves the focus to the display, which a screen reader then reads itself:
+    // nothing more is announced. A refusal is said with its reason.
+    QCOMPARE(said(), refusal.isEmpty() ? beforePaste : refusal);
     type(after);
     QCOMPARE(shown(), display);
 }
@@ -615,7 +619,7 @@ void CalculatorTest::keysAndDisplayAreAccessible()
     QVERIFY(output->state().readOnly);
     QCOMPARE(output->text(QAccessible::Value), "7");
     QCOMPARE(output->text(QAccessible::Name), "Display");
-    QCOMPARE(output->text(QAccessible::Description), "Calculator Output Window");
+    QCOMPARE(output->text(QAccessible::Description), ""); // the tooltip is not read each time
     QVERIFY(output->textInterface());
     QCOMPARE(output->textInterface()->text(0, output->textInterface()->characterCount()), "7");
 
@@ -822,6 +826,63 @@ void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
     measure("Ctrl+V of the numeral",
             [this] { QTest::keyClick(display(), Qt::Key_V, Qt::ControlModifier); });
     QCOMPARE(display()->utf8(), numeral);
+}
+
+// Where the focus moves to the display a screen reader reads it; everything else is announced.
+void CalculatorTest::saysWhatEachPressChangedOnce()
+{
+    const auto* announcer = m_window->findChild<vq::Announcer*>();
+    const auto said = [announcer] { return announcer->said(); };
+    display()->setFocus();
+    type("12.");
+    QCOMPARE(said(), "12 point");
+    QTest::keyClick(display(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(said(), "Memory 12");
+    QTest::keyClick(display(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(control<QCheckBox>("InvCheckBox")->isChecked());
+    QCOMPARE(said(), "Inv on");
+    type("\x1b"
+         ".5s");
+    QCOMPARE(shown(), "30");
+    QCOMPARE(said(), "30, Inv off");
+    QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
+
+    // Conversions have shortcuts; in another mode they and typed keys say why nothing happened.
+    QTest::keyClick(display(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(said(), "850.4856939"); // 30 ounces in grams
+    clickOption("Hex");
+    QCOMPARE(said(), "352");
+    display()->setFocus();
+    type("s");
+    QCOMPARE(said(), "Sine: not in Hex mode");
+    QTest::keyClick(display(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(said(), "Fahrenheit to Celsius: not in Hex mode");
+    QCOMPARE(shown(), "352");
+    clickOption("Rad"); // a click gives the option the focus, and it is read
+    QCOMPARE(said(), "Fahrenheit to Celsius: not in Hex mode");
+    display()->setFocus(); // a screen reader's own action changes the unit from elsewhere
+    QAccessible::queryAccessibleInterface(control<QAbstractButton>("Grad"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(said(), "Grads");
+
+    // A Space-pressed key hands the focus to the display, which is then read: only the rest is
+    // announced.
+    clickOption("Dec");
+    type("\x1b");
+    key(34)->setFocus(); // MS
+    QTest::keyClick(key(34), Qt::Key_Space);
+    QVERIFY(display()->hasFocus());
+    QCOMPARE(said(), "Memory 0");
+    key(30)->setFocus();
+    const QString before = said();
+    QTest::keyClick(key(30), Qt::Key_Space); // "7", read with the display's focus
+    QCOMPARE(shown(), "7");
+    QCOMPARE(said(), before);
+
+    type("/0=");
+    clickOption("Bin");
+    QCOMPARE(said(), "Radix unchanged: clear the error first");
 }
 
 QTEST_MAIN(CalculatorTest)

@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/start.h"
 #include "app/windows.h"
 #include "sunrise/frm_sunrisecalc.h"
@@ -5,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -35,6 +37,7 @@ private slots:
     void typingInAFieldRecomputesAtOnce_data();
     void typingInAFieldRecomputesAtOnce();
     void aFieldWithoutANumberKeepsTheResults();
+    void untakenFieldsAreShownAndNewTimesHeardOnce();
     void daylightSavingAndTheDayRecompute();
     void polarDayAndNightAreNamed_data();
     void polarDayAndNightAreNamed();
@@ -86,8 +89,7 @@ void FrmSunrisecalcTest::cleanup()
 
 QStringList FrmSunrisecalcTest::results() const
 {
-    return {control<QLabel>("lblSunrise")->text(), control<QLabel>("lblSunNoon")->text(),
-            control<QLabel>("lblSunset")->text()};
+    return {field("lblSunrise")->text(), field("lblSunNoon")->text(), field("lblSunset")->text()};
 }
 
 void FrmSunrisecalcTest::loadsWithItsDefaultsInTheLocalesFormat_data()
@@ -195,6 +197,53 @@ void FrmSunrisecalcTest::aFieldWithoutANumberKeepsTheResults()
     QCOMPARE(zone->text(), "0");
     QCOMPARE(results(), (QStringList{"5/13/2006 4:02:49 AM", "5/13/2006 10:51:05 AM",
                                      "5/13/2006 5:39:43 PM"}));
+}
+
+// "40,7" is no number: the old times stay, but nobody may take them for the new input.
+void FrmSunrisecalcTest::untakenFieldsAreShownAndNewTimesHeardOnce()
+{
+    auto* notice = control<QLabel>("lblNotice");
+    const auto* announcer = m_window->findChild<vq::Announcer*>();
+    QVERIFY(notice->text().isEmpty());
+    QCOMPARE(announcer->said(), ""); // the first times come with the window
+
+    QLineEdit* latitude = field("txtLatitude");
+    latitude->selectAll();
+    QTest::keyClicks(latitude, "40");
+    const QStringList forForty = results();
+    QTest::keyClicks(latitude, ",7");
+    QCOMPARE(results(), forForty);
+    QCOMPARE(notice->text(), "Latitude not a number: times not updated");
+    QVERIFY(field("lblSunset")->font().italic());
+    QCOMPARE(field("lblSunset")->accessibleDescription(), "Not for the input");
+    QCOMPARE(latitude->accessibleDescription(), "Not a number");
+    QTRY_COMPARE(announcer->said(), notice->text()); // once the typing has paused
+
+    QTest::keyClick(latitude, Qt::Key_Backspace);
+    QTest::keyClick(latitude, Qt::Key_Backspace);
+    QTest::keyClicks(latitude, ".7");
+    QVERIFY(notice->text().isEmpty());
+    QVERIFY(!field("lblSunset")->font().italic());
+    QVERIFY(latitude->accessibleDescription().isEmpty());
+    QVERIFY(results() != forForty);
+    QTRY_VERIFY(announcer->said().startsWith("Sunrise "));
+    QVERIFY2(!announcer->said().contains("2006"),
+             qPrintable(announcer->said())); // the day is known
+    QCOMPARE(announcer->said().count(", "), 2);
+
+    // The three times are read-only fields the keyboard reaches, named for a screen reader.
+    for (const auto& [name, spoken] :
+         {std::pair("lblSunrise", "Sunrise"), std::pair("lblSunNoon", "Noon"),
+          std::pair("lblSunset", "Sunset")}) {
+        QLineEdit* result = field(name);
+        QVERIFY(result->isReadOnly() && (result->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name), spoken);
+    }
+    field("lblSunrise")->setFocus();
+    for (const char* next : {"lblSunNoon", "lblSunset", "cmdCalculate"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(control<QWidget>(next)->hasFocus(), next);
+    }
 }
 
 void FrmSunrisecalcTest::daylightSavingAndTheDayRecompute()
