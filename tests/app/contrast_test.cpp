@@ -259,8 +259,11 @@ QWidget* openWindow(const QString& kind)
         window = main;
     } else if (kind.startsWith("keypad")) {
         window = new vq::Calculator;
-    } else if (kind == "sunrise") {
+    } else if (kind.startsWith("sunrise")) {
         window = new vq::frmSunrisecalc;
+        if (kind == "sunrise notice") { // a field not taken: the notice and the italic times
+            window->findChild<QLineEdit*>("txtLatitude")->setText("40,7");
+        }
     } else {
         window = new vq::frmAboutBox;
     }
@@ -330,7 +333,8 @@ void ContrastTest::everyTextStandsOutFromWhatIsBehindIt_data()
         }
     }
     for (const QString& palette : palettes) {
-        for (const char* window : {"main", "keypad", "keypad error", "sunrise", "about"}) {
+        for (const char* window :
+             {"main", "keypad", "keypad error", "sunrise", "sunrise notice", "about"}) {
             QTest::addRow("%s, %s", qPrintable(palette), window) << palette << QString(window);
         }
     }
