@@ -16,10 +16,24 @@ SUNRISE = "Vanzo Quantovista-Sunrise Calculator"
 ABOUT = "About Quantovista"
 
 
-def walk_main(orca, app):
+def start_at_main(orca, app):
+    """The program's first window, in the focus and heard."""
     window(app, MAIN)
     focus_x_window(MAIN)
     orca.hear(r"Input: text")
+
+
+def open_keypad(orca, app):
+    """The keypad opened from the main window by its shortcut, its display heard."""
+    start_at_main(orca, app)
+    xdotool("key", "ctrl+c")
+    window(app, KEYPAD)
+    focus_x_window(KEYPAD)
+    orca.hear(r"Display read only text")
+
+
+def walk_main(orca, app):
+    start_at_main(orca, app)
     xdotool("type", "--delay", "50", "sin(30)")
     orca.hear(r"right paren ")  # Orca's echo of the last key typed
     orca.press("Return", r"0\.5", "Return: the result")
@@ -59,13 +73,7 @@ def walk_main(orca, app):
 
 
 def walk_keypad(orca, app):
-    window(app, MAIN)
-    focus_x_window(MAIN)
-    orca.hear(r"Input: text")
-    xdotool("key", "ctrl+c")
-    window(app, KEYPAD)
-    focus_x_window(KEYPAD)
-    orca.hear(r"Display read only text")
+    open_keypad(orca, app)
 
     for key, heard in (("Escape", r"0\."), ("1", r"1"), ("2", r"12"), ("plus", r"12"),
                        ("3", r"3"), ("equal", r"15"), ("Escape", r"0\."), ("1", r"1"),
@@ -116,9 +124,7 @@ def walk_keypad(orca, app):
 
 
 def walk_sunrise(orca, app):
-    window(app, MAIN)
-    focus_x_window(MAIN)
-    orca.hear(r"Input: text")
+    start_at_main(orca, app)
     orca.press("alt+c", r".*Standard.*", "Alt+C: the Calculators menu")
     orca.press("Down", r".*Sunrise/Sunset.*")
     xdotool("key", "Return")
@@ -146,13 +152,7 @@ def walk_sunrise(orca, app):
 
 
 def walk_about(orca, app):
-    window(app, MAIN)
-    focus_x_window(MAIN)
-    orca.hear(r"Input: text")
-    xdotool("key", "ctrl+c")
-    window(app, KEYPAD)
-    focus_x_window(KEYPAD)
-    orca.hear(r"Display read only text")
+    open_keypad(orca, app)
     orca.press("shift+Tab", r"About Quantovista push button.*")
     orca.press("Return", r".*Close push button.*", "Return on the about picture")
     window(app, ABOUT)
