@@ -144,8 +144,8 @@ public:
     void doAction(const QString& name) override
     {
         if (name == pressAction()) {
-            if (box()->isEnabled()) {
-                emit box()->accessiblePress();
+            if (auto* const target = box(); target->isEnabled()) {
+                emit target->accessiblePress();
             }
             return;
         }

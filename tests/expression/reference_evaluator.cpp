@@ -867,6 +867,27 @@ bool Evaluation::takeNegativeFactorial(std::string& working, std::size_t open, s
     return true;
 }
 
+namespace {
+// Named rather than written as lambdas among byUnit's arguments, which clang-format 14 and 19
+// lay out differently.
+double sineOfRadians(double r)
+{
+    return std::sin(r);
+}
+double cosineOfRadians(double r)
+{
+    return std::cos(r);
+}
+double tangentOfRadians(double r)
+{
+    return checked::finite(std::tan(r));
+}
+double arcTangentInRadians(double r)
+{
+    return std::atan(r);
+}
+} // namespace
+
 double Evaluation::byUnit(double (*degrees)(double), double (*radians)(double),
                           double (*grads)(double), double x) const
 {
@@ -892,21 +913,17 @@ double Evaluation::apply(Function function, double x) const
     case Function::Exp:
         return checked::exponential(x);
     case Function::Sin:
-        return byUnit(
-            SinDeg, [](double r) { return std::sin(r); }, SinGrad, x);
+        return byUnit(SinDeg, sineOfRadians, SinGrad, x);
     case Function::Asn:
         return byUnit(AsnDeg, AsnRad, AsnGrad, x);
     case Function::Cos:
-        return byUnit(
-            CosDeg, [](double r) { return std::cos(r); }, CosGrad, x);
+        return byUnit(CosDeg, cosineOfRadians, CosGrad, x);
     case Function::Acs:
         return byUnit(AcsDeg, AcsRad, AcsGrad, x);
     case Function::Tan:
-        return byUnit(
-            TanDeg, [](double r) { return checked::finite(std::tan(r)); }, TanGrad, x);
+        return byUnit(TanDeg, tangentOfRadians, TanGrad, x);
     case Function::Atn:
-        return byUnit(
-            AtnDeg, [](double r) { return std::atan(r); }, AtnGrad, x);
+        return byUnit(AtnDeg, arcTangentInRadians, AtnGrad, x);
     case Function::Sqr:
         return checked::squareRoot(x);
     case Function::Int:

@@ -34,6 +34,8 @@ constexpr Place kNewYork{40.71, 74, 5, false};
 constexpr Place kArctic{80, -15, -1, false};
 constexpr Place kSydneyUtc{-33.87, -151.21, 0, false};
 constexpr Place kNewDelhiUtc{28.61, -77.21, 0, false};
+// The default place twenty hours west of its zone: the last day's sunset falls after its end.
+constexpr Place kLateZone{30.05, -31.25, -20, true};
 
 double dateValue(int year, int month, int day, int hour = 0)
 {
@@ -263,9 +265,7 @@ TEST(clsSunrise, RefusesUnrepresentableValuesAndKeepsItsResults)
         {"sunrise before year 100",
          [](clsSunrise& s) { setInputs(s, kSydneyUtc, dateValue(100, 1, 1)); }},
         {"sunset after year 9999",
-         [](clsSunrise& s) {
-             setInputs(s, {30.05, -31.25, -20, true}, dateValue(9999, 12, 31));
-         }},
+         [](clsSunrise& s) { setInputs(s, kLateZone, dateValue(9999, 12, 31)); }},
     };
     for (const Input& input : refused) {
         SCOPED_TRACE(input.name);
