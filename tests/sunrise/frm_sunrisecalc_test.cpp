@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 
 using vq::WindowKind;
 
@@ -87,9 +88,21 @@ void FrmSunrisecalcTest::cleanup()
     vq::registerWindowFactory(WindowKind::Sunrise, {});
 }
 
+// The locale's data decides the blank before "AM": a plain one in Qt 6.4, a narrow no-break
+// space (U+202F) in Qt 6.8's. The tests compare the times the window chose, so any blank is one.
 QStringList FrmSunrisecalcTest::results() const
 {
-    return {field("lblSunrise")->text(), field("lblSunNoon")->text(), field("lblSunset")->text()};
+    QStringList shown;
+    for (const char* name : {"lblSunrise", "lblSunNoon", "lblSunset"}) {
+        QString text = field(name)->text();
+        for (QChar& c : text) {
+            if (c.isSpace()) {
+                c = u' ';
+            }
+        }
+        shown << text;
+    }
+    return shown;
 }
 
 void FrmSunrisecalcTest::loadsWithItsDefaultsInTheLocalesFormat_data()
@@ -342,7 +355,8 @@ void FrmSunrisecalcTest::timeFormatsDropTheZoneNameAndItsPunctuation()
 
 void FrmSunrisecalcTest::everyLocaleWritesFourDigitYearsAndNoZone()
 {
-    const QDateTime utc(QDate(2006, 5, 13), QTime(6, 2, 49), Qt::UTC);
+    // Qt 6.4 and 6.8 both have this form; the Qt::TimeSpec one is deprecated in 6.8.
+    const QDateTime utc(QDate(2006, 5, 13), QTime(6, 2, 49), QTimeZone::utc());
     for (QLocale any : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
                                                 QLocale::AnyTerritory)) {
         any.setNumberOptions(QLocale::OmitGroupSeparator);
