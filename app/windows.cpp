@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include <QEvent>
 #include <QEventLoop>
@@ -16,6 +17,7 @@ struct Entry
 {
     WindowFactory factory;
     QPointer<QWidget> window; // cleared by Qt when the window unloads itself
+    bool unloadsOnClose = false;
 };
 
 std::array<Entry, 4>& entries()
@@ -24,9 +26,27 @@ std::array<Entry, 4>& entries()
     return all;
 }
 
+// Closed windows whose deferred deletion has not run yet: deleted at the end if it never does.
+std::vector<QPointer<QWidget>>& unloading()
+{
+    static std::vector<QPointer<QWidget>> all;
+    return all;
+}
+
+// A window that unloads itself on closing lives on, hidden, until its deferred deletion runs,
+// which any event loop may do, a nested one too (a menu's, a modal window's). Shown again in the
+// meantime, it would vanish under the user's hands: it counts as unloaded from its closing on,
+// which Qt marks by clearing the attribute as it schedules the deletion.
 Entry& entryOf(WindowKind kind)
 {
-    return entries()[static_cast<std::size_t>(kind)];
+    Entry& entry = entries()[static_cast<std::size_t>(kind)];
+    if (entry.window && entry.unloadsOnClose &&
+        !entry.window->testAttribute(Qt::WA_DeleteOnClose) && !entry.window->isVisible()) {
+        std::erase_if(unloading(), [](const QPointer<QWidget>& window) { return !window; });
+        unloading().push_back(entry.window);
+        entry.window = nullptr;
+    }
+    return entry;
 }
 
 QWidget* loadOrRaise(Entry& entry, QWidget* owner, bool& created)
@@ -37,6 +57,7 @@ QWidget* loadOrRaise(Entry& entry, QWidget* owner, bool& created)
             return nullptr;
         }
         entry.window = entry.factory(owner);
+        entry.unloadsOnClose = entry.window && entry.window->testAttribute(Qt::WA_DeleteOnClose);
         created = true;
     }
     return entry.window;
@@ -126,6 +147,10 @@ void deleteWindows()
     for (Entry& entry : entries()) {
         delete entry.window;
     }
+    for (const QPointer<QWidget>& window : unloading()) {
+        delete window;
+    }
+    unloading().clear();
 }
 
 } // namespace vq

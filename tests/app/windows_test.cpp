@@ -16,6 +16,7 @@ private slots:
     void modalShowingWaitsUntilTheWindowCloses_data();
     void modalShowingWaitsUntilTheWindowCloses();
     void modalShowingOfAnOpenWindowOnlyRaisesIt();
+    void aWindowReopenedBeforeItsUnloadIsANewOne();
 };
 
 void WindowsTest::cleanup()
@@ -72,6 +73,32 @@ void WindowsTest::modalShowingOfAnOpenWindowOnlyRaisesIt()
     QCOMPARE(created, 1);
     QCOMPARE(window->windowModality(), Qt::NonModal);
     QVERIFY(window->isVisible());
+}
+
+// Closing a window that unloads itself only schedules its deletion, which any later event loop
+// runs, a menu's too: the window reopened meanwhile must not be the one about to go.
+void WindowsTest::aWindowReopenedBeforeItsUnloadIsANewOne()
+{
+    int created = 0;
+    vq::registerWindowFactory(WindowKind::About, [&](QWidget*) {
+        ++created;
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+    QPointer<QWidget> closed = vq::showWindow(WindowKind::About);
+    closed->close();
+    QCOMPARE(vq::loadedWindow(WindowKind::About), nullptr);
+    QPointer<QWidget> reopened = vq::showWindow(WindowKind::About);
+    QCOMPARE(created, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
+    QVERIFY(reopened && reopened->isVisible());
+    QCOMPARE(vq::loadedWindow(WindowKind::About), reopened.data());
+
+    reopened->close(); // the program ends before the deletion runs: nothing is left behind
+    vq::deleteWindows();
+    QVERIFY(reopened.isNull());
 }
 
 QTEST_MAIN(WindowsTest)
