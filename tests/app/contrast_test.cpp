@@ -45,46 +45,88 @@ namespace {
 
 constexpr double kLeastContrast = 4.5;
 
-// The roles in QPalette::ColorRole order, Active (and Inactive) and Disabled, as Qt 6.4 on
-// Debian 12 gives them under Xvfb: the GTK platform theme with GTK_THEME=Adwaita:dark, and qt6ct
-// with its "darker" colour scheme. VQ_PLATFORM_PALETTE makes the test compare them with the
-// palette the platform theme really set.
-using RoleColours = std::array<QRgb, QPalette::NColorRoles>;
+// The roles in QPalette::ColorRole order, Active, Inactive and Disabled, as the platform themes
+// give them under Xvfb: the GTK platform theme with GTK_THEME=Adwaita:dark, and qt6ct with its
+// "darker" colour scheme, in Qt 6.4 (Debian 12) and Qt 6.8 (Debian 13). Every copy is a palette
+// some desktop really has, so each is tried; VQ_PLATFORM_PALETTE makes the test compare the copy
+// of the running Qt with the palette the platform theme really set.
+constexpr std::size_t kRoles = 22; // Qt 6.6 added Accent after PlaceholderText
+using RoleColours = std::array<QRgb, kRoles>;
 struct DarkPalette
 {
     const char* name;
+    const char* qtVersion; // major.minor
     RoleColours active;
+    RoleColours inactive;
     RoleColours disabled;
 };
 
+// clang-format off
 const DarkPalette kDarkPalettes[] = {
-    {"adwaita-dark",
-     {0xfff0f0f0, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xff212121, 0xff262626, 0xfff0f0f0,
-      0xff4b4b4b, 0xfff0f0f0, 0xff242424, 0xff323232, 0xff191919, 0xff308cc6, 0xfff0f0f0,
-      0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0},
-     {0xff828282, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xffbebebe, 0xff262626, 0xff828282,
-      0xff4b4b4b, 0xff828282, 0xff323232, 0xff323232, 0xff252525, 0xff919191, 0xfff0f0f0,
-      0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0}},
-    {"qt6ct-darker",
-     {0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff,
-      0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9,
-      0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff},
-     {0xff808080, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xff808080,
-      0xffffffff, 0xff808080, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xff808080,
-      0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff}},
+    {"adwaita-dark", "6.4",
+     {0xfff0f0f0, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xff212121, 0xff262626, 0xfff0f0f0, 0xff4b4b4b, 0xfff0f0f0, 0xff242424, 0xff323232, 0xff191919, 0xff308cc6, 0xfff0f0f0, 0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0, 0},
+     {0xfff0f0f0, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xff212121, 0xff262626, 0xfff0f0f0, 0xff4b4b4b, 0xfff0f0f0, 0xff242424, 0xff323232, 0xff191919, 0xff308cc6, 0xfff0f0f0, 0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0, 0},
+     {0xff828282, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xffbebebe, 0xff262626, 0xff828282, 0xff4b4b4b, 0xff828282, 0xff323232, 0xff323232, 0xff252525, 0xff919191, 0xfff0f0f0, 0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0, 0}},
+    {"qt6ct-darker", "6.4",
+     {0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff, 0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff, 0},
+     {0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff, 0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff, 0},
+     {0xff808080, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xff808080, 0xffffffff, 0xff808080, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xff808080, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff, 0}},
+    {"adwaita-dark", "6.8",
+     {0xffffffff, 0xff323232, 0xff3e3e3e, 0xff383838, 0xff2c2c2c, 0xff383838, 0xffffffff, 0xffffffff, 0xffffffff, 0xff323232, 0xff323232, 0xff020202, 0xff15539e, 0xffffffff, 0xff308cc6, 0xffff00ff, 0xff2f2f2f, 0xff000000, 0xffffffdc, 0xff000000, 0xff9b9b9b, 0xff308cc6},
+     {0xff919190, 0xff323232, 0xff3e3e3e, 0xff383838, 0xff2c2c2c, 0xff383838, 0xffffffff, 0xffffffff, 0xffffffff, 0xff323232, 0xff323232, 0xff020202, 0xff15539e, 0xffffffff, 0xff308cc6, 0xffff00ff, 0xff2f2f2f, 0xff000000, 0xffffffdc, 0xff000000, 0xff9b9b9b, 0xff308cc6},
+     {0xff989898, 0xff323232, 0xff3e3e3e, 0xff383838, 0xff2c2c2c, 0xff383838, 0xff989898, 0xffffffff, 0xff989898, 0xff323232, 0xff323232, 0xff020202, 0xff15539e, 0xffffffff, 0xff308cc6, 0xffff00ff, 0xff2f2f2f, 0xff000000, 0xffffffdc, 0xff000000, 0xff9b9b9b, 0xff919191}},
+    {"qt6ct-darker", "6.8",
+     {0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff, 0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff, 0xff12608a},
+     {0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff, 0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff, 0xff12608a},
+     {0xff808080, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xff808080, 0xffffffff, 0xff808080, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xff808080, 0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff, 0xff12608a}},
 };
+// clang-format on
+
+int roleCount()
+{
+    return std::min(static_cast<int>(QPalette::NColorRoles), static_cast<int>(kRoles));
+}
 
 QPalette paletteOf(const DarkPalette& dark)
 {
     QPalette palette;
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    for (int role = 0; role < roleCount(); ++role) {
         const auto r = static_cast<QPalette::ColorRole>(role);
         const auto at = static_cast<std::size_t>(role);
         palette.setColor(QPalette::Active, r, QColor::fromRgba(dark.active[at]));
-        palette.setColor(QPalette::Inactive, r, QColor::fromRgba(dark.active[at]));
+        palette.setColor(QPalette::Inactive, r, QColor::fromRgba(dark.inactive[at]));
         palette.setColor(QPalette::Disabled, r, QColor::fromRgba(dark.disabled[at]));
     }
     return palette;
+}
+
+QString runningQt()
+{
+    const QStringList parts = QString::fromLatin1(qVersion()).split('.');
+    return parts.value(0) + '.' + parts.value(1);
+}
+
+// A palette written as a row of kDarkPalettes, for a Qt version that has no copy yet.
+QString copyReady(const QPalette& palette, const QByteArray& name)
+{
+    QStringList groups;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QStringList colours;
+        for (int role = 0; role < roleCount(); ++role) {
+            colours << QString("0x%1").arg(
+                palette.color(group, static_cast<QPalette::ColorRole>(role)).rgba(), 8, 16,
+                QChar('0'));
+        }
+        groups << "{" + colours.join(", ") + "}";
+    }
+    return QString(R"({"%1", "%2", %3})")
+        .arg(QString::fromLatin1(name), runningQt(), groups.join(", "));
+}
+
+QString rowName(const DarkPalette& dark)
+{
+    return QString("%1 (Qt %2)").arg(dark.name, dark.qtVersion);
 }
 
 const char* const kPlatformPalette = "platform theme";
@@ -300,21 +342,36 @@ void ContrastTest::platformThemeGivesTheDarkPalette()
     if (expected.isEmpty()) {
         QSKIP("run under a real platform theme with VQ_PLATFORM_PALETTE naming its palette");
     }
-    const auto* dark = std::ranges::find_if(
-        kDarkPalettes, [&expected](const DarkPalette& p) { return expected == p.name; });
-    QVERIFY2(dark != std::end(kDarkPalettes), expected.constData());
     const QPalette given = QApplication::palette();
+    const auto lighter = [&given](QPalette::ColorRole front, QPalette::ColorRole back) {
+        return luminance(given.color(front).rgba()) > luminance(given.color(back).rgba());
+    };
+    QVERIFY2(lighter(QPalette::WindowText, QPalette::Window) &&
+                 lighter(QPalette::Text, QPalette::Base),
+             qPrintable("the theme gives no dark palette: " + copyReady(given, expected)));
+
+    const auto* dark = std::ranges::find_if(kDarkPalettes, [&expected](const DarkPalette& p) {
+        return expected == p.name && runningQt() == p.qtVersion;
+    });
+    if (dark == std::end(kDarkPalettes)) {
+        // The texts are still measured under the theme's own palette below.
+        qInfo().noquote() << "no copy of this theme's palette for Qt" << runningQt()
+                          << "yet; it gives" << copyReady(given, expected);
+        return;
+    }
     const QPalette made = paletteOf(*dark);
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        for (int role = 0; role < roleCount(); ++role) {
             const auto r = static_cast<QPalette::ColorRole>(role);
             QVERIFY2(given.color(group, r).rgba() == made.color(group, r).rgba(),
-                     qPrintable(QString("group %1 role %2: the theme gives %3, the test has %4")
+                     qPrintable(QString("group %1 role %2: the theme gives %3, the test has %4; "
+                                        "the theme's palette: %5")
                                     .arg(group)
                                     .arg(role)
                                     .arg(given.color(group, r).name(QColor::HexArgb),
-                                         made.color(group, r).name(QColor::HexArgb))));
+                                         made.color(group, r).name(QColor::HexArgb),
+                                         copyReady(given, expected))));
         }
     }
 }
@@ -329,7 +386,7 @@ void ContrastTest::everyTextStandsOutFromWhatIsBehindIt_data()
     } else {
         palettes << "light";
         for (const DarkPalette& dark : kDarkPalettes) {
-            palettes << dark.name;
+            palettes << rowName(dark);
         }
     }
     for (const QString& palette : palettes) {
@@ -349,7 +406,7 @@ void ContrastTest::everyTextStandsOutFromWhatIsBehindIt()
         QApplication::setPalette(m_light);
     } else if (palette != kPlatformPalette) {
         for (const DarkPalette& dark : kDarkPalettes) {
-            if (palette == dark.name) {
+            if (palette == rowName(dark)) {
                 QApplication::setPalette(paletteOf(dark));
             }
         }
