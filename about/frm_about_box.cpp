@@ -93,10 +93,10 @@ frmAboutBox::frmAboutBox(QWidget* owner)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
 {
+    exposeAsWindow(this, true);
     setObjectName("frmAboutBox");
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads: the next showing loads afresh
     setWindowTitle("About Quantovista");
-    exposeAsWindow(this, true);
     setWindowIcon(aboutIcon());
     setFont(sansSerif(8.25));
     setFixedSize(fromTwips(kClientWidth), fromTwips(kClientHeight));

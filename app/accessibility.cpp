@@ -1,5 +1,7 @@
 #include "app/accessibility.h"
 
+#include "app/qt_compat.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -157,10 +159,10 @@ public:
     }
 };
 
-// Qt's own interface for line edits gives each character an empty run of text attributes, and a
-// screen reader that joins the runs to find the text to speak then leaves the last character out
-// ("0.5" is heard "0."). This one gives the whole text as one run and answers every question by
-// boundary as one line.
+// Qt's own interface for line edits (6.4 and 6.8 alike) gives each character an empty run of
+// text attributes, and a screen reader that joins the runs to find the text to speak then leaves
+// the last character out ("0.5" is heard "0."). This one gives the whole text as one run and
+// answers every question by boundary as one line.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface
@@ -323,7 +325,8 @@ private:
         if (const QValidator* validator = edit()->validator()) {
             int position = 0;
             if (validator->validate(text, position) != QValidator::Acceptable) {
-                emit edit()->inputRejected();
+                QLineEdit* const line = edit(); // clang-format 19 would space out "emit edit()->"
+                emit line->inputRejected();
                 return;
             }
         }
@@ -637,11 +640,12 @@ void Announcer::announce(const QString& text)
 void Announcer::tell(const QString& text)
 {
     // Each text on a notice of its own: a screen reader asks for it when it gets to it, which
-    // may be after the next announcement.
+    // may be after the next announcement. The notices keep the texts for a screen reader's review
+    // also where an announcement says them.
     QWidget* notice = m_notices[m_next];
     m_next = (m_next + 1) % m_notices.size();
     notice->setProperty(kNoticeText, text);
-    if (QAccessible::isActive()) {
+    if (!sendAnnouncement(window(), text) && QAccessible::isActive()) {
         QAccessibleEvent shown(notice, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

@@ -88,9 +88,10 @@ private:
     bool m_pressed = false;
 };
 
-// Says a short text to a screen reader at once, wherever the focus is, as it is: hidden notices
-// in a status bar, which a screen reader reads without a role word. Quick texts in a row take
-// notices of their own, so that each is heard as it was said.
+// Says a short text to a screen reader at once, wherever the focus is, as it is: an announcement
+// where Qt has them (6.8), else hidden notices in a status bar, which a screen reader reads
+// without a role word. Quick texts in a row take notices of their own, so that each is heard as
+// it was said.
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -119,8 +120,8 @@ inline constexpr int kToldLine = 80;
 
 // Answers a text interface's question by boundary for such a text: the character, word, line or
 // whole text at offset (step 0), or the one before (-1) or after (+1) it. Words end at the ends
-// of lines. Qt 6.4's own answer never returns for a word at the end of a text ending in a letter
-// or digit, and asks for the whole text on every question.
+// of lines. Qt's own answer (6.4 and 6.8 alike) never returns for a word at the end of a text
+// ending in a letter or digit, and asks for the whole text on every question.
 QString oneLineText(const QAccessibleTextInterface& text, int offset,
                     QAccessible::TextBoundaryType boundary, int step, int* start, int* end);
 
@@ -128,7 +129,8 @@ QString oneLineText(const QAccessibleTextInterface& text, int offset,
 void installAccessibility();
 
 // Shows a top-level window of a class of its own to assistive technology as a window or a
-// dialog with its caption, instead of an anonymous filler. Call in its constructor.
+// dialog with its caption, instead of an anonymous filler. Call first in its constructor: in Qt
+// 6.8 setting the title already makes (and keeps) the window's accessible interface.
 void exposeAsWindow(QWidget* window, bool dialog);
 
 } // namespace vq

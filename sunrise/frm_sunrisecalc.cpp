@@ -90,10 +90,10 @@ std::optional<double> numberIn(const QLineEdit* field)
 frmSunrisecalc::frmSunrisecalc(QWidget* parent)
     : QWidget(parent)
 {
+    exposeAsWindow(this, false);
     setObjectName("frmSunrisecalc");
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads, the class with it
     setWindowTitle("Vanzo Quantovista-Sunrise Calculator");
-    exposeAsWindow(this, false);
     setWindowIcon(programIcon());
     setFont(sansSerif());
     keepTextDark(this); // the captions lie on the graph paper and the grey frame
@@ -166,8 +166,8 @@ void frmSunrisecalc::createControls()
     cmdCalculate->setGeometry(twipsRect(1740, 4920, 1335, 315));
     cmdCalculate->setAutoDefault(true); // Enter presses it, as Space does
 
-    Label10 = new CommandLabel(
-        "&Close", [this] { Label10_clicked(); }, this);
+    const auto close = [this] { Label10_clicked(); };
+    Label10 = new CommandLabel("&Close", close, this);
     Label10->setObjectName("Label10");
     Label10->setGeometry(twipsRect(3480, 4920, 855, 255));
 
