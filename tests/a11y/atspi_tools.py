@@ -49,6 +49,22 @@ def children(node):
     return [child for child in node if child is not None]
 
 
+# The walks name roles as AT-SPI 2.46 (Debian 12) writes them; later releases write some
+# differently ("button" for "push button"), so a role is recognised by its number.
+_ROLES = {name: getattr(pyatspi, "ROLE_" + name.upper().replace(" ", "_"))
+          for name in ("push button", "frame", "panel", "text", "radio button", "check box",
+                       "dialog", "status bar", "notification", "menu item", "menu", "menu bar",
+                       "label", "filler", "application", "window", "page tab")}
+
+
+def role_name(node):
+    role = node.getRole()
+    for name, number in _ROLES.items():
+        if role == number:
+            return name
+    return node.getRoleName()
+
+
 def find_all(node, predicate):
     found = []
 
@@ -64,7 +80,8 @@ def find_all(node, predicate):
 
 def find(node, role, name=None):
     """The first node of that role (and name) under node, or None."""
-    matches = find_all(node, lambda n: n.getRoleName() == role and (name is None or n.name == name))
+    matches = find_all(node,
+                       lambda n: role_name(n) == role and (name is None or n.name == name))
     return matches[0] if matches else None
 
 
@@ -92,7 +109,7 @@ def act(node, name):
             action.doAction(i)
             return
     raise Failure("%s %r offers no action %r (it has %s)" %
-                  (node.getRoleName(), node.name, name, actions(node)))
+                  (role_name(node), node.name, name, actions(node)))
 
 
 def has_state(node, state):

@@ -8,8 +8,8 @@ import time
 import pyatspi
 
 from atspi_tools import (act, actions, check, find, find_all, focus_x_window, has_state,
-                         menu_item, run, start_program, text_of, wait_for, window, window_gone,
-                         xdotool)
+                         menu_item, role_name, run, start_program, text_of, wait_for, window,
+                         window_gone, xdotool)
 
 KEYPAD = "Vanzo Quantovista-Conversions Calculator "
 SUNRISE = "Vanzo Quantovista-Sunrise Calculator"
@@ -43,14 +43,14 @@ INVERSE = {
 
 
 def keypad_keys(keypad):
-    return [b for b in find_all(keypad, lambda n: n.getRoleName() == "push button")
+    return [b for b in find_all(keypad, lambda n: role_name(n) == "push button")
             if b.name != "About Quantovista"]
 
 
 def walk_keypad(app):
     act(menu_item(app, "Conversions"), "Press")
     keypad = window(app, KEYPAD)
-    check(keypad.getRoleName() == "frame", "the keypad is a " + keypad.getRoleName())
+    check(role_name(keypad) == "frame", "the keypad is a " + role_name(keypad))
     keys = keypad_keys(keypad)
     shown = [(k.name, k.description) for k in keys]
     check(shown == KEYS, "key names and captions: %s" % shown)
@@ -64,7 +64,7 @@ def walk_keypad(app):
     check(display is not None and display.description == "",
           "the display's name and description: %r" % (display and display.description))
     key = {k.name: k for k in keys}
-    option = {o.name: o for o in find_all(keypad, lambda n: n.getRoleName() in
+    option = {o.name: o for o in find_all(keypad, lambda n: role_name(n) in
                                           ("radio button", "check box"))}
 
     def press(*names):
@@ -130,7 +130,7 @@ def walk_keypad(app):
           "the about picture is no focusable button")
     act(about_picture, "Press")
     about = window(app, ABOUT)
-    check(about.getRoleName() == "dialog", "the about window is a " + about.getRoleName())
+    check(role_name(about) == "dialog", "the about window is a " + role_name(about))
     act(find(about, "push button", "Close"), "Press")
     window_gone(app, ABOUT)
 
@@ -184,8 +184,8 @@ def walk_main(app):
     wait_for("the result 5", lambda: text_of(result) == "5")
     # The focus stays in the input line; the result is told through a notice of a status bar.
     def announced(text):
-        return any(n.name == text and n.parent.getRoleName() == "status bar"
-                   for n in find_all(main, lambda n: n.getRoleName() == "notification"))
+        return any(n.name == text and role_name(n.parent) == "status bar"
+                   for n in find_all(main, lambda n: role_name(n) == "notification"))
 
     wait_for("the result to be announced", lambda: announced("5"))
     act(find(main, "push button", "Change"), "Press")
@@ -195,7 +195,7 @@ def walk_main(app):
 def walk_sunrise(app):
     act(menu_item(app, "Sunrise/Sunset"), "Press")
     sunrise = window(app, SUNRISE)
-    check(sunrise.getRoleName() == "frame", "the sunrise window is a " + sunrise.getRoleName())
+    check(role_name(sunrise) == "frame", "the sunrise window is a " + role_name(sunrise))
     check(find(sunrise, "panel", "Sun") is not None, "no group named Sun")
     close = find(sunrise, "push button", "Close")
     check(close is not None and "Press" in actions(close), "Close cannot be pressed")

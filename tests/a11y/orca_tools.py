@@ -21,6 +21,8 @@ PATIENCE = 60
 
 UTTERANCE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d+) - SPEECH OUTPUT: '(.*)' ?\{")
 OPENED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '")
+# What Orca logs once it listens: Orca 43 "Startup complete", Orca 48 as it enters its loop.
+STARTED = re.compile(r"Startup complete|ORCA: Starting Atspi main event loop")
 
 
 class Orca:
@@ -38,8 +40,7 @@ class Orca:
         self.mark = 0
         self.slowest = (0.0, "")
         wait_for("Orca to start", lambda: os.path.exists(log) and
-                 any("Startup complete" in line for line in open(log, errors="replace")),
-                 PATIENCE)
+                 any(STARTED.search(line) for line in open(log, errors="replace")), PATIENCE)
 
     def stop(self):
         self.process.terminate()
@@ -133,6 +134,22 @@ class Orca:
                                 1000 * delay, key))
 
 
+# Where Orca 43 (Debian 12) and Orca 48 (Debian 13) say the same thing in other words, the walks
+# accept either: the role of a push button, and the echo of a typed symbol.
+BUTTON = r"(?:push )?button"
+
+
+def option(name):
+    """A checked option button as Orca says it: Orca 43 its name alone, Orca 48 with its state."""
+    return r"%s(?: selected radio button)?" % name
+
+
+def echo(symbol):
+    """What Orca says for a typed symbol: Orca 43 its name ("right paren "), Orca 48 itself."""
+    names = {")": "right paren", "(": "left paren", "/": "slash", ".": "dot", "+": "plus"}
+    return r"(?:%s |%s)" % (names[symbol], re.escape(symbol))
+
+
 def said_in_order(said, *patterns):
     """True when utterances matching the patterns come in this order within said."""
     at = 0
@@ -152,4 +169,4 @@ def settle():
     time.sleep(1.0)
 
 
-__all__ = ["Orca", "Failure", "said_in_order", "settle"]
+__all__ = ["BUTTON", "Orca", "Failure", "echo", "option", "said_in_order", "settle"]

@@ -8,7 +8,7 @@ import sys
 
 from atspi_tools import (check, find, focus_x_window, run, start_program, text_of, window,
                          window_gone, xdotool)
-from orca_tools import Orca, said_in_order, settle
+from orca_tools import BUTTON, Orca, echo, option, said_in_order, settle
 
 MAIN = "Vanzo Quantovista"
 KEYPAD = "Vanzo Quantovista-Conversions Calculator "
@@ -35,7 +35,7 @@ def open_keypad(orca, app):
 def walk_main(orca, app):
     start_at_main(orca, app)
     xdotool("type", "--delay", "50", "sin(30)")
-    orca.hear(r"right paren ")  # Orca's echo of the last key typed
+    orca.hear(echo(")"))  # Orca's echo of the last key typed
     orca.press("Return", r"0\.5", "Return: the result")
     # Tab selects the whole field, which is read from Qt's runs of text attributes.
     said = orca.press("Tab", r"0\.5 selected", "Tab to the output")
@@ -44,11 +44,11 @@ def walk_main(orca, app):
 
     # A button puts its text into the line and the focus back there; the text is said.
     orca.press("Tab", r"Output: read only text")
-    orca.press("Tab", r"1 / x push button")
+    orca.press("Tab", r"1 / x " + BUTTON)
     orca.press("space", r"1/\(", "Space on a token button")
     orca.press("Tab", r"Output: read only text")
-    orca.press("Tab", r"1 / x push button")
-    orca.press("Tab", r"Ans push button")
+    orca.press("Tab", r"1 / x " + BUTTON)
+    orca.press("Tab", r"Ans " + BUTTON)
     orca.press("Return", r"Ans", "Enter on a token button")
 
     # Word by word to the end of the line, where Qt's own answer to "which word" never came
@@ -57,7 +57,7 @@ def walk_main(orca, app):
     orca.press("ctrl+Right", r"[^ ].*", "Ctrl+Right to the end of the line")
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", "50", "1/0")
-    orca.hear(r"0 ")
+    orca.hear(r"0 ?")  # the echo of the last key, with a blank in Orca 43
     orca.press("Return", r"Error", "Return: an error")
     orca.press("Tab", r"Error selected", "Tab to the error")
 
@@ -84,7 +84,7 @@ def walk_keypad(orca, app):
 
     # A radix change refused while an error shows, and why.
     for key, heard in (("Escape", r"0\."), ("1", r"1"), ("slash", r"1"), ("0", r"0"),
-                       ("equal", r"ERROR - .*"), ("Tab", r"Dec")):
+                       ("equal", r"ERROR - .*"), ("Tab", option("Dec"))):
         orca.press(key, heard)
     orca.press("Left", r"Radix unchanged: clear the error first", "Left: a refused radix")
     orca.press("Right", r"ERROR - .*")
@@ -92,9 +92,9 @@ def walk_keypad(orca, app):
     orca.press("Escape", r"0\.")
 
     # Space on a key hands the focus to the display, which is read once, briefly.
-    for key, heard in (("3", r"3"), ("0", r"30"), ("Tab", r"Dec"), ("Tab", r"Deg"),
-                       ("Tab", r"Inv.*"), ("Tab", r"Clear push button.*"),
-                       ("Tab", r"Sine push button.*")):
+    for key, heard in (("3", r"3"), ("0", r"30"), ("Tab", option("Dec")), ("Tab", option("Deg")),
+                       ("Tab", r"Inv.*"), ("Tab", r"Clear " + BUTTON + ".*"),
+                       ("Tab", r"Sine " + BUTTON + ".*")):
         orca.press(key, heard)
     said = orca.press("space", r"0\.5", "Space on Sine")
     settle()
@@ -107,14 +107,14 @@ def walk_keypad(orca, app):
     orca.press("Escape", r"0\.")
     xdotool("type", "--delay", "50", "2147483647")
     orca.hear(r"2147483647")
-    orca.press("Tab", r"Dec")
+    orca.press("Tab", option("Dec"))
     orca.press("Left", r"7FFFFFFF")
     counted = r"2147483 times M DCXLVII, 2147490 characters"
     orca.press("Left", counted, "Left: the display to Roman")
     said = orca.press("shift+Tab", counted, "Shift+Tab to the long display")
     check(said_in_order(said, r"Display read only text", r"M+DCXLVII", counted),
           "the long display: %s" % said)
-    orca.press("Tab", r"Rom")
+    orca.press("Tab", option("Rom"))
     orca.press("Right", r"7FFFFFFF")
     orca.press("Right", r"2147483647")
     orca.press("shift+Tab", r"Display read only text")
@@ -130,7 +130,12 @@ def walk_sunrise(orca, app):
     xdotool("key", "Return")
     sunrise = window(app, SUNRISE)
     focus_x_window(SUNRISE)
-    said = orca.hear(r"30\.05")
+    # Orca 43 reads the focused field as the window opens. Orca 48 may take the new focus
+    # silently, when it handles the key that opened the window after the window itself; the walk
+    # comes back to the latitude from the next field, which both read.
+    orca.hear(re.escape(SUNRISE) + r" frame")
+    orca.press("Tab", r".*Longitude.*")
+    said = orca.press("shift+Tab", r"30\.05 selected", "Shift+Tab to the latitude")
     check(not any(re.fullmatch(r"30\.0\.?", s) for s in said),
           "the latitude was heard without its last character: %s" % said)
 
@@ -153,8 +158,8 @@ def walk_sunrise(orca, app):
 
 def walk_about(orca, app):
     open_keypad(orca, app)
-    orca.press("shift+Tab", r"About Quantovista push button.*")
-    orca.press("Return", r".*Close push button.*", "Return on the about picture")
+    orca.press("shift+Tab", r"About Quantovista " + BUTTON + ".*")
+    orca.press("Return", r".*Close " + BUTTON + ".*", "Return on the about picture")
     window(app, ABOUT)
     xdotool("key", "Return")
     window_gone(app, ABOUT)

@@ -17,7 +17,9 @@ from orca import speechserver  # noqa: E402
 
 
 class SilentServer(speechserver.SpeechServer):
-    """Orca's speech module logs what it is asked to say before it hands it to the server."""
+    """Orca's speech module logs what it is asked to say before it hands it to the server.
+    Orca 43 (Debian 12) asks for the server by the first names, Orca 48 (Debian 13) by the
+    second."""
 
     _only = None
 
@@ -35,11 +37,28 @@ class SilentServer(speechserver.SpeechServer):
             SilentServer._only = SilentServer()
         return SilentServer._only
 
+    get_speech_server = getSpeechServer
+
     def getInfo(self):
         return ["silent", "silent"]
 
+    get_info = getInfo
+
     def getVoiceFamilies(self):
         return []
+
+    def speak(self, text=None, acss=None, interrupt=True):
+        pass
+
+    def speak_character(self, character, acss=None):
+        pass
+
+    speakCharacter = speak_character
+
+    def speak_key_event(self, event, acss=None):
+        pass
+
+    speakKeyEvent = speak_key_event
 
 
 def main():
@@ -51,12 +70,15 @@ def main():
     debug.eventDebugLevel = debug.LEVEL_OFF
     debug.debugFile = open(sys.argv[1], "w", buffering=1, encoding="utf-8")
 
+    settings = {"enableSpeech": True, "enableBraille": False,
+                "speechServerFactory": factory.__name__,
+                "speechFactoryModules": [factory.__name__], "speechServerInfo": None}
     from orca import orca
-    manager = orca.getSettingsManager()
-    manager.activate(None, {"enableSpeech": True, "enableBraille": False,
-                            "speechServerFactory": factory.__name__,
-                            "speechFactoryModules": [factory.__name__],
-                            "speechServerInfo": None})
+    if hasattr(orca, "getSettingsManager"):  # Orca 43
+        orca.getSettingsManager().activate(None, settings)
+    else:  # Orca 48: the managers are modules of their own
+        from orca import settings_manager
+        settings_manager.get_manager().activate(None, settings)
     return orca.main()
 
 

@@ -11,9 +11,13 @@
 set -euo pipefail
 if [[ ${1:-} == --own-processes ]]; then
     shift
-    # A user namespace lets a user without privileges own the new process namespace.
+    # A user namespace lets a user without privileges own the new process namespace; root needs
+    # none, and inside a chroot (a release check's tree) the system refuses one to anybody.
     if unshare --map-current-user --pid --fork --kill-child --mount-proc true 2>/dev/null; then
         exec unshare --map-current-user --pid --fork --kill-child --mount-proc "$0" "$@"
+    fi
+    if [ "$(id -u)" -eq 0 ] && unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
+        exec unshare --pid --fork --kill-child --mount-proc "$0" "$@"
     fi
     echo "note: this system allows no private process namespace (unshare --pid); running" \
          "without one" >&2
