@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# One-step set-up on Debian 12: installs the missing packages, builds and then
+# One-step set-up on Debian 12 or 13: installs the missing packages, builds and then
 #   ./setup.sh run    starts the program
 #   ./setup.sh test   runs every check and test headless; exits non-zero on any failure
 #   ./setup.sh bench  runs the benchmarks of an optimised build
 #   ./setup.sh screenshot  saves every window, shown on a virtual display, to docs/
 #   ./setup.sh package     builds the Debian package build/release/package/vanzo-quantovista_*.deb
+# On another system it says what it needs before it installs anything (VQ_SETUP_ANY_SYSTEM=1
+# lets it go on there).
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Packages are named without a version wherever the release has a default (libclang-rt-dev is
+# the runtime of the release's clang), so that the next release's default serves too.
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libxcb1-dev fonts-liberation2
-    desktop-file-utils appstream dpkg-dev file)
+    clang libclang-rt-dev qt6-base-dev qt6-svg-dev libxcb1-dev desktop-file-utils appstream
+    dpkg-dev file)
 screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformtheme)
 # The Wayland smoke test runs the program under a headless weston with Qt's Wayland plugin; the
 # accessibility walks run it on a virtual X display with the accessibility bus and Orca.
@@ -21,18 +25,80 @@ screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformth
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
     python3-pyatspi orca qt6-gtk-platformtheme qt6ct x11-xkb-utils lintian libgl1-mesa-dri)
 
-install_missing() {
-    if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "setup.sh: apt-get was not found. This set-up is for Debian 12; elsewhere install" >&2
-        echo "the equivalents of these packages by hand: ${packages[*]}" >&2
-        exit 1
-    fi
-    local missing=() package
-    for package in "${packages[@]}"; do
+# The releases this set-up knows, and the names that differ between them: Liberation's fonts
+# 2.x are fonts-liberation2 in Debian 12 and fonts-liberation in Debian 13, where the other name
+# is only a transitional package.
+release=unknown
+system="this system"
+if [ -r /etc/os-release ]; then
+    system=$(. /etc/os-release && echo "${PRETTY_NAME:-${ID:-this system}}")
+    case "$(. /etc/os-release && echo "${ID:-}:${VERSION_CODENAME:-}")" in
+    debian:bookworm) release=12 ;;
+    debian:trixie) release=13 ;;
+    esac
+fi
+if [ "$release" = 12 ]; then
+    packages+=(fonts-liberation2)
+else
+    packages+=(fonts-liberation) # Debian 13's names: the best guess for what comes after it
+fi
+
+missing_packages() {
+    local package
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$package")
+            echo "$package"
         fi
     done
+}
+
+# Says, before anything is installed, that the system is not one the set-up knows and what to do.
+unknown_system() {
+    cat >&2 <<EOF
+setup.sh: $system is not a release this set-up knows: it installs Debian 12 (bookworm) and
+Debian 13 (trixie) packages with apt-get. It needs these packages, named as in Debian 13, or
+their equivalents:
+  $*
+Install them yourself and run the same command again: with all of them present it installs
+nothing and goes on. On a Debian-based system whose names match Debian 13's (Debian testing,
+a derivative of Debian 13), VQ_SETUP_ANY_SYSTEM=1 ./setup.sh ... lets it install them with
+apt-get itself.
+EOF
+}
+
+install_missing() {
+    local have_apt=1 missing=()
+    if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+        have_apt=0
+    fi
+    if [ "$release" = unknown ]; then
+        if [ "$have_apt" = 0 ]; then
+            unknown_system "${packages[@]}"
+            if [ "${VQ_SETUP_ANY_SYSTEM:-0}" = 1 ]; then
+                echo "setup.sh: no apt-get here; going on with what is installed" >&2
+                return
+            fi
+            exit 1
+        fi
+        mapfile -t missing < <(missing_packages "${packages[@]}")
+        if [ ${#missing[@]} -eq 0 ]; then
+            echo "setup.sh: $system is not a release this set-up knows, but every package it" \
+                "needs is installed" >&2
+            return
+        fi
+        unknown_system "${missing[@]}"
+        if [ "${VQ_SETUP_ANY_SYSTEM:-0}" != 1 ]; then
+            exit 1
+        fi
+        echo "setup.sh: VQ_SETUP_ANY_SYSTEM=1: trying Debian 13's names with apt-get" >&2
+    else
+        if [ "$have_apt" = 0 ]; then
+            echo "setup.sh: apt-get was not found on $system; install these packages by hand:" \
+                "${packages[*]}" >&2
+            exit 1
+        fi
+        mapfile -t missing < <(missing_packages "${packages[@]}")
+    fi
     if [ ${#missing[@]} -eq 0 ]; then
         return
     fi
@@ -44,7 +110,7 @@ install_missing() {
         fi
         sudo=(sudo)
     fi
-    echo "setup.sh: installing ${missing[*]}"
+    echo "setup.sh: installing on $system: ${missing[*]}"
     "${sudo[@]}" apt-get update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y --no-install-recommends "${missing[@]}"
