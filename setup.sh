@@ -167,9 +167,68 @@ package() {
     cpack --config "build/$1/CPackConfig.cmake" -B "$2"
 }
 
+# Starts an installed program offscreen, as a user's session would, and ends it: it must still
+# run after 2 s and end on SIGTERM.
+starts_and_ends() {
+    local program=$1 pid status=0
+    # Without the caller's theme or fatal warnings: with them Qt itself ends the program here.
+    env -u QT_QPA_PLATFORMTHEME -u QT_FATAL_WARNINGS -u QT_FATAL_CRITICALS \
+        QT_QPA_PLATFORM=offscreen "$program" &
+    pid=$!
+    sleep 2
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" || status=$?
+        echo "installed program: $program ended within 2 s (exit status $status)" >&2
+        return 1
+    fi
+    kill -TERM "$pid"
+    for _ in {1..50}; do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+    fi
+    wait "$pid" || status=$?
+    if [ "$status" -ne $((128 + 15)) ]; then
+        echo "installed program: $program did not end on SIGTERM (exit status $status)" >&2
+        return 1
+    fi
+}
+
+# With VQ_INSTALL_PACKAGE=1 (CI and the release check, on machines made for the purpose) the
+# package is installed on this system as a user installs it, started, and purged: every file it
+# brought must be gone again.
+install_and_purge() {
+    local deb=$1 name sudo=() files=() file left=()
+    name=$(dpkg-deb --field "$deb" Package)
+    if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+        echo "package check: $name is installed on this system already; left as it is" >&2
+        return 1
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    mapfile -t files < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p')
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "$deb" >/dev/null
+    starts_and_ends /usr/bin/vanzo-quantovista || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y "$name" >/dev/null
+    for file in "${files[@]}"; do
+        if [ -e "$file" ] || [ -L "$file" ]; then
+            left+=("$file")
+        fi
+    done
+    if [ ${#left[@]} -ne 0 ]; then
+        echo "package check: purging $name left ${left[*]}" >&2
+        return 1
+    fi
+    echo "package check: $name installs, starts and purges without a trace (${#files[@]} files)"
+}
+
 # Checks what a user gets, not the build folder: the install tree of the ci build and its package.
 check_installed_tree() {
-    local root entry icon side png pid status=0
+    local root entry icon side png
     root=$(mktemp -d)
     DESTDIR="$root/tree" cmake --install build/ci --prefix /usr >/dev/null
     entry=$(echo "$root"/tree/usr/share/applications/*.desktop)
@@ -193,29 +252,7 @@ check_installed_tree() {
         return 1
     fi
 
-    # Without the caller's theme or fatal warnings: with them Qt itself ends the program here.
-    env -u QT_QPA_PLATFORMTHEME -u QT_FATAL_WARNINGS -u QT_FATAL_CRITICALS \
-        QT_QPA_PLATFORM=offscreen "$root/tree/usr/bin/vanzo-quantovista" &
-    pid=$!
-    sleep 2
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid" || status=$?
-        echo "installed tree: the program ended within 2 s (exit status $status)" >&2
-        return 1
-    fi
-    kill -TERM "$pid"
-    for _ in {1..50}; do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-    fi
-    wait "$pid" || status=$?
-    if [ "$status" -ne $((128 + 15)) ]; then
-        echo "installed tree: the program did not end on SIGTERM (exit status $status)" >&2
-        return 1
-    fi
+    starts_and_ends "$root/tree/usr/bin/vanzo-quantovista" || return 1
 
     package ci "$root/package" >/dev/null
     if ! dpkg-deb --field "$root"/package/*.deb Depends | grep -q 'libqt6widgets6'; then
@@ -233,6 +270,9 @@ check_installed_tree() {
         "$root"/package/*.deb; then
         echo "installed tree: lintian reports errors or warnings for the package" >&2
         return 1
+    fi
+    if [ "${VQ_INSTALL_PACKAGE:-0}" = 1 ]; then
+        install_and_purge "$(echo "$root"/package/*.deb)" || return 1
     fi
     rm -rf "$root"
     echo "installed tree: menu entry, metadata, icons, start-up, package and lintian are fine"

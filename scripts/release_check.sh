@@ -8,7 +8,8 @@
 #
 # The tree lives in build/release-check/<release> and is made afresh every time; /proc, /sys and
 # /dev are mounted into it for the run and unmounted whatever happens. VQ_MIRROR picks another
-# mirror; VQ_KEEP_TREE=1 keeps the tree afterwards to look inside.
+# mirror; VQ_KEEP_TREE=1 keeps the tree afterwards to look inside. In the tree the test command
+# also installs the package it built, starts it and purges it again (VQ_INSTALL_PACKAGE=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -97,4 +98,4 @@ mount --make-rslave "$tree/dev"
 echo "release check: ./setup.sh $* on Debian $release ($(. "$tree/etc/os-release" && echo "$PRETTY_NAME"))"
 chroot "$tree" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    /bin/bash -c 'cd /root/quantovista && exec ./setup.sh "$@"' bash "$@"
+    VQ_INSTALL_PACKAGE=1 /bin/bash -c 'cd /root/quantovista && exec ./setup.sh "$@"' bash "$@"
