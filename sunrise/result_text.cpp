@@ -55,18 +55,26 @@ QString resultDateFormat(const QLocale& locale)
 
 QString resultTimeFormat(const QLocale& locale)
 {
+    return timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+}
+
+QString timeFormatWithoutZone(const QString& format)
+{
     QString kept;
     bool afterZone = false;
-    for (const FormatPart& part : splitFormat(locale.timeFormat(QLocale::LongFormat))) {
+    for (const FormatPart& part : splitFormat(format)) {
         if (part.pattern && part.text.front() == u't') {
-            // The blank, comma or bracket that led up to the zone name goes with it.
-            while (!kept.isEmpty() && QStringView(u" ,([").contains(kept.back())) {
+            // The blank, comma or bracket that led up to the zone name goes with it; locale
+            // data may write the blank as a no-break space.
+            while (!kept.isEmpty() &&
+                   (kept.back().isSpace() || QStringView(u",([").contains(kept.back()))) {
                 kept.chop(1);
             }
             afterZone = true;
             continue;
         }
-        if (afterZone && !part.pattern && isOneOf(part.text, u" )]")) {
+        if (afterZone && !part.pattern &&
+            (isOneOf(part.text, u")]") || (part.text.size() == 1 && part.text[0].isSpace()))) {
             continue;
         }
         if (afterZone && !kept.isEmpty()) {

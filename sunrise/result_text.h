@@ -18,6 +18,10 @@ QString resultDateFormat(const QLocale& locale);
 // times of the zone the user typed, not of the machine's.
 QString resultTimeFormat(const QLocale& locale);
 
+// A Qt time format without its time-zone name ("t" to "tttt") and the blank, comma or brackets
+// around it.
+QString timeFormatWithoutZone(const QString& format);
+
 // The date, a blank and the time; the date alone at exactly 00:00:00. No text for a value that
 // is no writable date-time.
 std::optional<QString> dateTimeText(double value, const QLocale& locale);

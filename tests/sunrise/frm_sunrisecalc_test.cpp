@@ -332,25 +332,32 @@ void FrmSunrisecalcTest::unrepresentableResultsKeepTheLabels()
     QCOMPARE(results(), kDefaultTimes);
 }
 
+// The long time formats of locales as Qt 6.4's and Qt 6.8's locale data give them.
 void FrmSunrisecalcTest::timeFormatsDropTheZoneNameAndItsPunctuation_data()
 {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("longFormat");
     QTest::addColumn<QString>("format");
-    QTest::newRow("name after a blank") << "en_US"
-                                        << "h:mm:ss AP";
-    QTest::newRow("name in brackets") << "nds_DE"
-                                      << "'Klock' H.mm:ss";
-    QTest::newRow("name after a comma") << "be_BY"
-                                        << "HH:mm:ss";
-    QTest::newRow("name first") << "zh_HK"
-                                << "APh:mm:ss";
+    QTest::newRow("name after a blank (en_US, Qt 6.4)") << "h:mm:ss AP t"
+                                                        << "h:mm:ss AP";
+    QTest::newRow("name after a blank (en_US, Qt 6.8)")
+        << QStringLiteral("h:mm:ss\u202FAp tttt") << QStringLiteral("h:mm:ss\u202FAp");
+    QTest::newRow("name in brackets (nds_DE)") << "'Klock' H.mm:ss (t)"
+                                               << "'Klock' H.mm:ss";
+    QTest::newRow("name after a comma (be_BY)") << "HH:mm:ss, tttt"
+                                                << "HH:mm:ss";
+    QTest::newRow("name in square brackets (zh_HK)") << "Aph:mm:ss [tttt]"
+                                                     << "Aph:mm:ss";
+    QTest::newRow("no-break spaces (kok_Latn_IN, Qt 6.8)")
+        << QStringLiteral("Ap\u202Fh:mm:ss\u202Ftttt") << QStringLiteral("Ap\u202Fh:mm:ss");
+    QTest::newRow("name between parts") << "HH:mm t ss"
+                                        << "HH:mm ss";
 }
 
 void FrmSunrisecalcTest::timeFormatsDropTheZoneNameAndItsPunctuation()
 {
-    QFETCH(QString, locale);
+    QFETCH(QString, longFormat);
     QFETCH(QString, format);
-    QCOMPARE(vq::resultTimeFormat(QLocale(locale)), format);
+    QCOMPARE(vq::timeFormatWithoutZone(longFormat), format);
 }
 
 void FrmSunrisecalcTest::everyLocaleWritesFourDigitYearsAndNoZone()
