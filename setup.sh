@@ -278,12 +278,18 @@ check_installed_tree() {
     echo "installed tree: menu entry, metadata, icons, start-up, package and lintian are fine"
 }
 
+# VQ_SKIP_ASAN=1 leaves out the sanitizer build and its run of the tests, the longest part:
+# CI's second release does, to stay within its time (the fuzz build still runs the sanitizers).
 run_tests() {
     check_format
     build ci
     ctest --preset ci
-    build asan
-    ctest --preset asan
+    if [ "${VQ_SKIP_ASAN:-0}" = 1 ]; then
+        echo "setup.sh: VQ_SKIP_ASAN=1: the asan build and its tests are left out"
+    else
+        build asan
+        ctest --preset asan
+    fi
     fuzz_smoke
     check_installed_tree
 }

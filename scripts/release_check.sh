@@ -7,9 +7,10 @@
 #   scripts/release_check.sh [release] [setup.sh command ...]    (default: trixie test)
 #
 # The tree lives in build/release-check/<release> and is made afresh every time; /proc, /sys and
-# /dev are mounted into it for the run and unmounted whatever happens. VQ_MIRROR picks another
-# mirror; VQ_KEEP_TREE=1 keeps the tree afterwards to look inside. In the tree the test command
-# also installs the package it built, starts it and purges it again (VQ_INSTALL_PACKAGE=1).
+# /dev are mounted into it for the run and unmounted whatever happens; a failed run's test logs
+# are kept in build/release-check/<release>-logs. In the tree the test command also installs the
+# package it built, starts it and purges it again (VQ_INSTALL_PACKAGE=1). VQ_MIRROR picks
+# another mirror, VQ_KEEP_TREE=1 keeps the tree to look inside, VQ_SKIP_ASAN=1 is handed on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ if [ "$(id -u)" -ne 0 ]; then
         echo "release_check.sh: debootstrap, chroot and mount need root, and sudo was not found" >&2
         exit 1
     fi
-    exec sudo --preserve-env=VQ_MIRROR,VQ_KEEP_TREE "$0" "$release" "$@"
+    exec sudo --preserve-env=VQ_MIRROR,VQ_KEEP_TREE,VQ_SKIP_ASAN "$0" "$release" "$@"
 fi
 if ! command -v debootstrap >/dev/null 2>&1; then
     echo "release_check.sh: installing debootstrap"
@@ -43,8 +44,25 @@ unmount_all() {
     done
     mounted=()
 }
+# A failed run's test logs (ctest's and the Orca walks') outlive the tree.
+keep_logs() {
+    local logs=$repository/build/release-check/$release-logs build file name
+    build=$tree/root/quantovista/build
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    for file in "$build"/*/Testing/Temporary/LastTest*.log "$build"/ci/tests/*.log; do
+        if [ -f "$file" ]; then
+            name=${file#"$build"/}
+            cp "$file" "$logs/${name//\//_}"
+        fi
+    done
+    echo "release check: the test logs are in $logs"
+}
 finish() {
     local status=$?
+    if [ "$status" -ne 0 ] && [ -d "$tree/root/quantovista/build" ]; then
+        keep_logs
+    fi
     unmount_all
     if [ "${VQ_KEEP_TREE:-0}" != 1 ] && [ -d "$tree" ]; then
         # Only once nothing is mounted below it: rm must never reach the machine's own /dev.
@@ -98,4 +116,5 @@ mount --make-rslave "$tree/dev"
 echo "release check: ./setup.sh $* on Debian $release ($(. "$tree/etc/os-release" && echo "$PRETTY_NAME"))"
 chroot "$tree" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    VQ_INSTALL_PACKAGE=1 /bin/bash -c 'cd /root/quantovista && exec ./setup.sh "$@"' bash "$@"
+    VQ_INSTALL_PACKAGE=1 VQ_SKIP_ASAN="${VQ_SKIP_ASAN:-0}" \
+    /bin/bash -c 'cd /root/quantovista && exec ./setup.sh "$@"' bash "$@"

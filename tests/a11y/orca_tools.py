@@ -74,6 +74,11 @@ class Orca:
                     pending = line
         return said
 
+    def tail(self, lines=40):
+        """The end of Orca's debug log, for a failure's report."""
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return "".join(log.readlines()[-lines:])
+
     def texts(self):
         return [text for _, text in self.utterances()]
 

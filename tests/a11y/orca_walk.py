@@ -6,8 +6,8 @@ Usage: orca_walk.py PROGRAM LOG main|keypad|sunrise|about (inside run_in_session
 import re
 import sys
 
-from atspi_tools import (check, find, focus_x_window, run, start_program, text_of, window,
-                         window_gone, xdotool)
+from atspi_tools import (Failure, check, find, focus_x_window, run, start_program, text_of,
+                         window, window_gone, xdotool)
 from orca_tools import BUTTON, Orca, echo, option, said_in_order, settle
 
 MAIN = "Vanzo Quantovista"
@@ -181,6 +181,9 @@ def main():
         WALKS[which](orca, app)
         orca.check_all_short()
         orca.report(which)
+    except Failure:
+        print("The end of Orca's log (%s):\n%s" % (log, orca.tail()), file=sys.stderr)
+        raise
     finally:
         if program is not None:
             program.terminate()
