@@ -226,6 +226,26 @@ install_and_purge() {
     echo "package check: $name installs, starts and purges without a trace (${#files[@]} files)"
 }
 
+# Validates the metadata, strictly, and that the desktop entry it launches is installed beside it.
+# AppStream 1.0 (Debian 13) wants the developer as <developer id=...> and calls the older
+# <developer_name> deprecated; AppStream 0.16 (Debian 12) does not know the new tag yet and says
+# so as an "info". That one finding of an older validator is let through; every other fails.
+validate_metadata() {
+    local output status=0 findings
+    output=$(appstreamcli validate-tree --no-net --strict "$1" 2>&1) || status=$?
+    echo "$output"
+    if [ "$status" -eq 0 ]; then
+        return 0
+    fi
+    findings=$(grep -E '^ +[EWI]: ' <<<"$output" || true)
+    if [ -n "$findings" ] && ! grep -qvE '^ +I: [^ ]+: unknown-tag developer$' <<<"$findings"; then
+        echo "installed tree: only the new <developer> tag is unknown to this AppStream; accepted"
+        return 0
+    fi
+    echo "installed tree: appstreamcli finds fault with the metadata" >&2
+    return 1
+}
+
 # Checks what a user gets, not the build folder: the install tree of the ci build and its package.
 check_installed_tree() {
     local root entry icon side png
@@ -233,8 +253,7 @@ check_installed_tree() {
     DESTDIR="$root/tree" cmake --install build/ci --prefix /usr >/dev/null
     entry=$(echo "$root"/tree/usr/share/applications/*.desktop)
     desktop-file-validate "$entry"
-    # Validates the metadata and that the desktop entry it launches is installed beside it.
-    appstreamcli validate-tree --no-net --strict "$root/tree/usr"
+    validate_metadata "$root/tree/usr" || return 1
     icon=$(sed -n 's/^Icon=//p' "$entry")
     for side in 16 22 24 32 48 64 128 256; do
         png=$(file -b "$root/tree/usr/share/icons/hicolor/${side}x${side}/apps/$icon.png")
