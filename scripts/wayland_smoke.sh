@@ -28,8 +28,19 @@ while IFS= read -r variable; do
     QT_* | QTEST_*) unset "$variable" ;;
     esac
 done < <(compgen -e)
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
-    XDG_SESSION_TYPE DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION
+unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE \
+    DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION
+# A desktop session has a session bus, and Qt 6.8 asks it for the desktop's settings as it
+# starts on Wayland; without a bus that request is never answered, and its watcher is still
+# there when the process ends, which a sanitizer build reports as Qt's leak. The clients get a
+# bus of their own instead of the caller's.
+if [ "${VQ_SMOKE_OWN_BUS:-}" != 1 ]; then
+    unset DBUS_SESSION_BUS_ADDRESS
+    if command -v dbus-run-session >/dev/null 2>&1; then
+        VQ_SMOKE_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
+    fi
+fi
+unset VQ_SMOKE_OWN_BUS
 
 runtime=$(mktemp -d) # mode 0700, as Wayland and Qt want the runtime folder
 export XDG_CONFIG_HOME=$runtime/config
