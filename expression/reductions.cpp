@@ -405,10 +405,22 @@ void settleUnarySigns(std::string& text, std::vector<char>* marks)
     }
 }
 
+// Whether the run of marks from position at on holds a "!".
+bool holdsFactorialAt(std::string_view text, std::size_t at)
+{
+    for (; at < text.size() && (text[at] == '!' || text[at] == '%'); ++at) {
+        if (text[at] == '!') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/", "^" or "mod" a negated group is
 // wrapped whole, so 2^-(1+1) is 2^(-1*(1+1)), unless a "^" follows it: then the power step reads
-// "-(" x ")^" y as the negation of the power, so 3*-(2)^2 is 3*-(2^2) like 3*-2^2. marks, when
-// given, are carried over to the characters kept and are false for those inserted.
+// "-(" x ")^" y as the negation of the power, so 3*-(2)^2 is 3*-(2^2) like 3*-2^2. Nor when a
+// factorial follows it: the group step takes the factorial before the minus, so 2*-(3)! is 2*-6.
+// marks, when given, are carried over to the characters kept and are false for those inserted.
 std::string insertImpliedProducts(std::string_view text, std::vector<char>* marks)
 {
     std::string out;
@@ -451,8 +463,9 @@ std::string insertImpliedProducts(std::string_view text, std::vector<char>* mark
                 if (closes[i] == npos) {
                     fail();
                 }
-                if (closes[i] + 1 < text.size() && text[closes[i] + 1] == '^') {
-                    // Left as it stands: "-(" x ")^" y.
+                if ((closes[i] + 1 < text.size() && text[closes[i] + 1] == '^') ||
+                    holdsFactorialAt(text, closes[i] + 1)) {
+                    // Left as it stands: "-(" x ")^" y, "-(" x ")!".
                 } else {
                     out.back() = '(';
                     insert("-1*");
@@ -610,6 +623,16 @@ bool balanced(std::string_view operand)
         }
     }
     return depth == 0;
+}
+
+// Whether a sign after this node can only be the sign of what follows it: the node is "(", "*",
+// "/", "^" or the "d" of "mod".
+bool endsUnaryPosition(const WorkingText& text, Node node)
+{
+    const char c = text.at(node);
+    return c == '(' || c == '*' || c == '/' || c == '^' ||
+           (c == 'd' && text.at(text.previous(node)) == 'o' &&
+            text.at(text.previous(text.previous(node))) == 'm');
 }
 
 // The chain between two nodes, for the operand scanner's walk.
@@ -778,12 +801,13 @@ private:
     Step reduceFunction(Level& level);
     Step reduceGroup(Level& level);
     void dropPowerBaseSign(WorkingText& text, Node open, Node close);
-    std::optional<Step> takeNegativeFactorial(Level& level, const WorkingText::Group& group,
-                                              double value);
+    std::optional<Step> takeGroupFactorial(Level& level, const WorkingText::Group& group,
+                                           double value);
     Step reducePower(Level& level);
     Step reduceProduct(Level& level);
     Step reduceSum(Level& level);
     std::optional<std::string> evaluateInner(Level& level, std::int32_t group, bool argument);
+    bool holdsFactorialAfter(const Level& level, Node close) const;
     std::optional<Operands> takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
                                          std::string_view stripped, MarkOrder order);
     Node replace(Level& level, Node first, Node last, const std::string& number);
@@ -979,10 +1003,7 @@ void Evaluation::foldRun(Level& level, Node first, Node last)
     }
     const Node before = text.previous(first);
     const bool leading = before == level.lo;
-    const bool unary = !leading && run.find('-') != npos &&
-                       (std::string_view("(*/^").find(text.at(before)) != npos ||
-                        (text.at(before) == 'd' && text.at(text.previous(before)) == 'o' &&
-                         text.at(text.previous(text.previous(before))) == 'm'));
+    const bool unary = !leading && run.find('-') != npos && endsUnaryPosition(text, before);
     const std::string folded = unary ? std::string(netUnarySign(run)) : foldedRun(run, leading);
     if (leading && folded.empty()) {
         level.endsKnown = false; // blanks after the removed signs now lead the text: "--\t-2"
@@ -1048,9 +1069,12 @@ Evaluation::Step Evaluation::reduceFunction(Level& level)
             return Step::Failed;
         }
         const Node after = text.next(close);
-        if (IsNegative(*value) && after != level.hi && text.at(after) == '^') {
-            // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). The call's own
-            // parentheses stay around its value.
+        // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). And an enclosed
+        // operand of a factorial, which the group step reads: 2+sin(-30)! is 2+(-0.5)!, and
+        // -sqr(9)! is -(3)!, not the factorial of -3. The call's own parentheses stay around its
+        // value.
+        if ((IsNegative(*value) && after != level.hi && text.at(after) == '^') ||
+            holdsFactorialAfter(level, close)) {
             replace(level, text.next(open), text.previous(close), *number);
             const Node before = text.previous(at);
             text.replace(at, text.previous(open), "");
@@ -1086,7 +1110,7 @@ Evaluation::Step Evaluation::reduceGroup(Level& level)
                 group.skippable = true; // the power step needs to see the parentheses: (-2)^2
                 continue;
             }
-            if (const std::optional<Step> step = takeNegativeFactorial(level, group, *value)) {
+            if (const std::optional<Step> step = takeGroupFactorial(level, group, *value)) {
                 return *step;
             }
             replace(level, group.open, group.close, writeNumber(*value));
@@ -1124,18 +1148,18 @@ void Evaluation::dropPowerBaseSign(WorkingText& text, Node open, Node close)
     }
 }
 
-// Without its parentheses a negative group's sign would join the "+" or "-" before it and its
-// factorial take the magnitude: 2+(-0.5)! as 2-0.5!. So the factorial is taken first, with the
+// Without its parentheses a group's factorial can be misread: a negative group's sign joins the
+// "+" or "-" before it (2+(-0.5)! as 2-0.5!), a minus that only negates becomes the number's own
+// sign (2*-(3)! as 2*-3!, the factorial of -3), and before "^" the power step scans back from
+// "^" past a minus after "^" or "mod" (2^(-0.5)!^2 as 2^-(0.5!^2)) and gives a negative base its
+// sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
-// first otherwise. No step when the group is not such a one.
+// first otherwise; a negative factorial before "^" stays in the parentheses. No step when the
+// group is not such a one.
 std::optional<Evaluation::Step>
-Evaluation::takeNegativeFactorial(Level& level, const WorkingText::Group& group, double value)
+Evaluation::takeGroupFactorial(Level& level, const WorkingText::Group& group, double value)
 {
     WorkingText& text = level.text;
-    const Node before = text.previous(group.open);
-    if (before == level.lo || !isSign(text.at(before)) || !IsNegative(value)) {
-        return std::nullopt;
-    }
     std::string marks;
     Node last = group.close;
     for (Node mark = text.next(last);
@@ -1147,19 +1171,51 @@ Evaluation::takeNegativeFactorial(Level& level, const WorkingText::Group& group,
     if (lastIgnoring(marks, '%') != '!') {
         return std::nullopt;
     }
+    const Node before = text.previous(group.open);
+    const char sign = before == level.lo ? '\0' : text.at(before);
     const bool percent = lastIgnoring(marks, '!') == '%';
     const Node after = text.next(last);
     const bool beforePower = after != level.hi && text.at(after) == '^';
-    const std::optional<double> factorial = computed([&] {
-        const double x = MoreMath::Factorial(percent && beforePower ? value / 100 : value);
-        return percent && !beforePower ? x / 100 : x;
-    });
-    const std::optional<std::string> number = factorial ? numberToText(*factorial) : std::nullopt;
+    const bool negated = sign == '-' && (text.previous(before) == level.lo ||
+                                         endsUnaryPosition(text, text.previous(before)));
+    const bool joined = isSign(sign) && IsNegative(value);
+    const bool negativeBase = beforePower && IsNegative(value);
+    if (!negated && !joined && !negativeBase) {
+        return std::nullopt; // the factorial of a fraction is not cheap: not taken twice
+    }
+    const std::optional<double> factorial =
+        computed([&] { return MoreMath::Factorial(percent && beforePower ? value / 100 : value); });
+    const bool powerBase = negativeBase && (!factorial || IsNegative(*factorial) || sign == '^' ||
+                                            (sign == 'd' && endsUnaryPosition(text, before)));
+    if (!negated && !joined && !powerBase) {
+        return std::nullopt;
+    }
+    const std::optional<double> x =
+        factorial && percent && !beforePower ? std::optional<double>(*factorial / 100) : factorial;
+    const std::optional<std::string> number = x ? numberToText(*x) : std::nullopt;
     if (!number) {
         return Step::Failed;
     }
+    if (powerBase && IsNegative(*x)) {
+        replace(level, text.next(group.open), text.previous(group.close), *number);
+        text.replace(text.next(group.close), last, "");
+        return Step::Reduced;
+    }
     replace(level, group.open, last, *number);
     return Step::Reduced;
+}
+
+// Whether the run of marks after a ")" holds a "!".
+bool Evaluation::holdsFactorialAfter(const Level& level, Node close) const
+{
+    for (Node mark = level.text.next(close);
+         mark != level.hi && (level.text.at(mark) == '!' || level.text.at(mark) == '%');
+         mark = level.text.next(mark)) {
+        if (level.text.at(mark) == '!') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The inner text of a group evaluated as the text of its own: reduced where it stands when

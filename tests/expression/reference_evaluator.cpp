@@ -370,9 +370,21 @@ std::size_t matchingClose(std::string_view text, std::size_t open)
     fail();
 }
 
+// Whether the run of marks from position at on holds a "!".
+bool holdsFactorialAt(std::string_view text, std::size_t at)
+{
+    for (; at < text.size() && (text[at] == '!' || text[at] == '%'); ++at) {
+        if (text[at] == '!') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
 // whole, so 2^-(1+1) is 2^(-1*(1+1)). Mended: after "mod" too, and not when a "^" follows the
-// group, which the power step then reads as the negation of the power: 3*-(2)^2 is 3*-(2^2).
+// group, which the power step then reads as the negation of the power: 3*-(2)^2 is 3*-(2^2); nor
+// when a factorial follows it, which the group step takes before the minus: 2*-(3)! is 2*-6.
 std::string insertImpliedProducts(std::string_view text, Rules& rules)
 {
     std::string out;
@@ -391,6 +403,9 @@ std::string insertImpliedProducts(std::string_view text, Rules& rules)
             } else if (before == '-' && wrapped && rules.on(Mend::NegatedGroupPower) &&
                        text.substr(matchingClose(text, i) + 1).starts_with('^')) {
                 rules.record(Mend::NegatedGroupPower); // left as it stands: "-(" x ")^"
+            } else if (before == '-' && wrapped && rules.on(Mend::NegatedGroupFactorial) &&
+                       holdsFactorialAt(text, matchingClose(text, i) + 1)) {
+                // Left as it stands: "-(" x ")!"; the group step records it.
             } else if (before == '-' && out.size() >= 2 && wrapped) {
                 if (afterMod) {
                     rules.record(Mend::NegatedGroupPower);
@@ -686,8 +701,8 @@ private:
     bool reduceFunction(std::string& working, int depth);
     bool reduceGroup(std::string& working, int depth);
     bool dropPowerBaseSign(std::string& working, std::size_t open, std::size_t close);
-    bool takeNegativeFactorial(std::string& working, std::size_t open, std::size_t close,
-                               double value);
+    bool takeGroupFactorial(std::string& working, std::size_t open, std::size_t close,
+                            double value);
     double apply(Function function, double x) const;
     double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
                   double x) const;
@@ -774,6 +789,15 @@ bool Evaluation::reduceFunction(std::string& working, int depth)
             working.replace(at, close - at + 1, "(" + writeNumber(value) + ")"); // as (-0.5)^2
             return true;
         }
+        if (m_rules.on(Mend::FunctionValueFactorial) && holdsFactorialAt(working, close + 1)) {
+            // Read as a group from here: only a negative value or a minus before it reads
+            // otherwise than without the parentheses.
+            if (IsNegative(value) || (at > 0 && working[at - 1] == '-')) {
+                m_rules.record(Mend::FunctionValueFactorial);
+            }
+            working.replace(at, close - at + 1, "(" + writeNumber(value) + ")");
+            return true;
+        }
         working.replace(at, close - at + 1, writeNumber(value));
         return true;
     }
@@ -791,7 +815,7 @@ bool Evaluation::reduceGroup(std::string& working, int depth)
                 dropPowerBaseSign(working, open, close);
                 continue; // the power step needs to see the parentheses: (-2)^2
             }
-            if (takeNegativeFactorial(working, open, close, *value)) {
+            if (takeGroupFactorial(working, open, close, *value)) {
                 return true;
             }
             working.replace(open, close - open + 1, writeNumber(*value));
@@ -834,16 +858,27 @@ bool Evaluation::dropPowerBaseSign(std::string& working, std::size_t open, std::
     return true;
 }
 
-// Without its parentheses a negative group's sign would join the "+" or "-" before it and the
-// factorial take the magnitude: 2+(-0.5)! as 2-0.5!. Its marks are read as the step that takes
-// the operand reads them: percent first before "^", factorial first otherwise.
-bool Evaluation::takeNegativeFactorial(std::string& working, std::size_t open, std::size_t close,
-                                       double value)
+// A minus at the start or after "(", "*", "/", "^" or "mod" only negates what follows it.
+bool negatesOnly(std::string_view working, std::size_t minus)
 {
-    if (!m_rules.on(Mend::NegativeGroupFactorial) || open == 0 || !IsNegative(value) ||
-        (working[open - 1] != '+' && working[open - 1] != '-')) {
-        return false;
+    if (minus == 0) {
+        return true;
     }
+    const char before = working[minus - 1];
+    return before == '(' || before == '*' || before == '/' || before == '^' ||
+           working.substr(0, minus).ends_with("mod");
+}
+
+// Without its parentheses a group's factorial can be misread: a negative group's sign joins the
+// "+" or "-" before it (2+(-0.5)! as 2-0.5!), a minus that only negates becomes the number's own
+// sign (2*-(3)! as 2*-3!, the factorial of -3), and before "^" the power step scans back from
+// "^" past a minus after "^" or "mod" (2^(-0.5)!^2 as 2^-(0.5!^2)) and gives a negative base its
+// sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
+// marks read as the step that takes the operand reads them: percent first before "^", factorial
+// first otherwise; a negative factorial before "^" stays in the parentheses.
+bool Evaluation::takeGroupFactorial(std::string& working, std::size_t open, std::size_t close,
+                                    double value)
+{
     std::size_t end = close + 1;
     while (end < working.size() && (working[end] == '!' || working[end] == '%')) {
         ++end;
@@ -852,18 +887,41 @@ bool Evaluation::takeNegativeFactorial(std::string& working, std::size_t open, s
     if (lastIgnoring(marks, '%') != '!') {
         return false;
     }
-    m_rules.record(Mend::NegativeGroupFactorial); // also when the factorial fails: (-3)!
+    const char before = open == 0 ? '\0' : working[open - 1];
     const bool percent = lastIgnoring(marks, '!') == '%';
     const bool beforePower = end < working.size() && working[end] == '^';
-    double x = value;
-    if (percent && beforePower) {
-        x /= 100;
+    const bool negated =
+        m_rules.on(Mend::NegatedGroupFactorial) && before == '-' && negatesOnly(working, open - 1);
+    const bool joined =
+        m_rules.on(Mend::NegativeGroupFactorial) && isSign(before) && IsNegative(value);
+    std::optional<double> factorial;
+    try {
+        factorial = MoreMath::Factorial(percent && beforePower ? value / 100 : value);
+    } catch (const MathError&) {
     }
-    x = MoreMath::Factorial(x);
-    if (percent && !beforePower) {
-        x /= 100;
+    const bool powerBase = m_rules.on(Mend::FactorialPowerBase) && beforePower &&
+                           IsNegative(value) &&
+                           (!factorial || IsNegative(*factorial) || before == '^' ||
+                            working.substr(0, open).ends_with("mod"));
+    if (!negated && !joined && !powerBase) {
+        return false;
     }
-    working.replace(open, end - open, writeNumber(x));
+    // Recorded also when the factorial fails: 2*-(-3)!.
+    if (negated) {
+        m_rules.record(Mend::NegatedGroupFactorial);
+    }
+    if (joined) {
+        m_rules.record(Mend::NegativeGroupFactorial);
+    }
+    if (powerBase) {
+        m_rules.record(Mend::FactorialPowerBase);
+    }
+    if (!factorial) {
+        fail();
+    }
+    const double x = percent && !beforePower ? *factorial / 100 : *factorial;
+    const std::string number = writeNumber(x);
+    working.replace(open, end - open, powerBase && IsNegative(x) ? "(" + number + ")" : number);
     return true;
 }
 
