@@ -537,6 +537,30 @@ std::string foldedRun(std::string run, bool leading)
     return run;
 }
 
+// A run of signs at the text's start before "(" that folds to "-" or to nothing is folded before
+// negated groups are wrapped, as it would be inside parentheses: -+(3)! is then -(3)!, read as
+// -1*(3)! like a minus typed alone, and --(3.2)! is (3.2)!. marks,
+// when given, are kept for the characters kept.
+void settleLeadingSigns(std::string& text, std::vector<char>* marks)
+{
+    std::size_t end = 0;
+    while (end < text.size() && isSign(text[end])) {
+        ++end;
+    }
+    if (end < 2 || end == text.size() || text[end] != '(') {
+        return; // a plain number after the run is taken before the signs are folded: ++5 fails
+    }
+    const std::string folded = foldedRun(text.substr(0, end), true);
+    if (folded == "+") {
+        return; // +--(4)! folds to +1*4! and gives 24, where +(4)! would fail
+    }
+    text.replace(0, end, folded);
+    if (marks != nullptr) {
+        marks->erase(marks->begin() + static_cast<std::ptrdiff_t>(folded.size()),
+                     marks->begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
 // Whether a text is one number as the strict conversion reads it (no blanks at its ends), read
 // only as far as it can still be one: most texts give up within a few characters.
 template <class Characters> std::optional<double> readNumber(Characters characters)
@@ -801,13 +825,12 @@ private:
     Step reduceFunction(Level& level);
     Step reduceGroup(Level& level);
     void dropPowerBaseSign(WorkingText& text, Node open, Node close);
-    std::optional<Step> takeGroupFactorial(Level& level, const WorkingText::Group& group,
+    std::optional<Step> takeFactorialFirst(Level& level, Node first, Node open, Node close,
                                            double value);
     Step reducePower(Level& level);
     Step reduceProduct(Level& level);
     Step reduceSum(Level& level);
     std::optional<std::string> evaluateInner(Level& level, std::int32_t group, bool argument);
-    bool holdsFactorialAfter(const Level& level, Node close) const;
     std::optional<Operands> takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
                                          std::string_view stripped, MarkOrder order);
     Node replace(Level& level, Node first, Node last, const std::string& number);
@@ -852,6 +875,7 @@ std::optional<std::string> Evaluation::evaluate(std::string_view expression, int
             fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
             fromAnswer.resize(working.size(), 0);                               // ")" appended
         }
+        settleLeadingSigns(working, followAnswer ? &fromAnswer : nullptr);
         settleUnarySigns(working, followAnswer ? &fromAnswer : nullptr);
         const std::string implied =
             insertImpliedProducts(working, followAnswer ? &fromAnswer : nullptr);
@@ -1069,12 +1093,9 @@ Evaluation::Step Evaluation::reduceFunction(Level& level)
             return Step::Failed;
         }
         const Node after = text.next(close);
-        // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). And an enclosed
-        // operand of a factorial, which the group step reads: 2+sin(-30)! is 2+(-0.5)!, and
-        // -sqr(9)! is -(3)!, not the factorial of -3. The call's own parentheses stay around its
-        // value.
-        if ((IsNegative(*value) && after != level.hi && text.at(after) == '^') ||
-            holdsFactorialAfter(level, close)) {
+        if (IsNegative(*value) && after != level.hi && text.at(after) == '^') {
+            // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). The call's own
+            // parentheses stay around its value.
             replace(level, text.next(open), text.previous(close), *number);
             const Node before = text.previous(at);
             text.replace(at, text.previous(open), "");
@@ -1082,6 +1103,9 @@ Evaluation::Step Evaluation::reduceFunction(Level& level)
                 text.markMinusBefore(open);
             }
             return Step::Reduced;
+        }
+        if (const std::optional<Step> step = takeFactorialFirst(level, at, open, close, *value)) {
+            return *step;
         }
         replace(level, at, close, *number);
         return Step::Reduced;
@@ -1110,7 +1134,8 @@ Evaluation::Step Evaluation::reduceGroup(Level& level)
                 group.skippable = true; // the power step needs to see the parentheses: (-2)^2
                 continue;
             }
-            if (const std::optional<Step> step = takeGroupFactorial(level, group, *value)) {
+            if (const std::optional<Step> step =
+                    takeFactorialFirst(level, group.open, group.open, group.close, *value)) {
                 return *step;
             }
             replace(level, group.open, group.close, writeNumber(*value));
@@ -1154,14 +1179,17 @@ void Evaluation::dropPowerBaseSign(WorkingText& text, Node open, Node close)
 // "^" past a minus after "^" or "mod" (2^(-0.5)!^2 as 2^-(0.5!^2)) and gives a negative base its
 // sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
-// first otherwise; a negative factorial before "^" stays in the parentheses. No step when the
-// group is not such a one.
-std::optional<Evaluation::Step>
-Evaluation::takeGroupFactorial(Level& level, const WorkingText::Group& group, double value)
+// first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!. Taking it
+// in the function step leaves no "-(" that preparing an inner text again would read otherwise.
+// first: the group's "(" or the name's first letter; open and close: the parentheses. No step
+// when the operand is not such a one.
+std::optional<Evaluation::Step> Evaluation::takeFactorialFirst(Level& level, Node first, Node open,
+                                                               Node close, double value)
 {
     WorkingText& text = level.text;
     std::string marks;
-    Node last = group.close;
+    Node last = close;
     for (Node mark = text.next(last);
          mark != level.hi && (text.at(mark) == '!' || text.at(mark) == '%');
          mark = text.next(mark)) {
@@ -1171,7 +1199,7 @@ Evaluation::takeGroupFactorial(Level& level, const WorkingText::Group& group, do
     if (lastIgnoring(marks, '%') != '!') {
         return std::nullopt;
     }
-    const Node before = text.previous(group.open);
+    const Node before = text.previous(first);
     const char sign = before == level.lo ? '\0' : text.at(before);
     const bool percent = lastIgnoring(marks, '!') == '%';
     const Node after = text.next(last);
@@ -1197,25 +1225,18 @@ Evaluation::takeGroupFactorial(Level& level, const WorkingText::Group& group, do
         return Step::Failed;
     }
     if (powerBase && IsNegative(*x)) {
-        replace(level, text.next(group.open), text.previous(group.close), *number);
-        text.replace(text.next(group.close), last, "");
+        replace(level, text.next(open), text.previous(close), *number);
+        text.replace(text.next(close), last, "");
+        if (first != open) {
+            text.replace(first, text.previous(open), ""); // the name
+            if (sign == '-') {
+                text.markMinusBefore(open);
+            }
+        }
         return Step::Reduced;
     }
-    replace(level, group.open, last, *number);
+    replace(level, first, last, *number);
     return Step::Reduced;
-}
-
-// Whether the run of marks after a ")" holds a "!".
-bool Evaluation::holdsFactorialAfter(const Level& level, Node close) const
-{
-    for (Node mark = level.text.next(close);
-         mark != level.hi && (level.text.at(mark) == '!' || level.text.at(mark) == '%');
-         mark = level.text.next(mark)) {
-        if (level.text.at(mark) == '!') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The inner text of a group evaluated as the text of its own: reduced where it stands when

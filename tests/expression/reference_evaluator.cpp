@@ -521,6 +521,50 @@ void settleUnarySigns(std::string& working, Rules& rules, bool beforeWrap)
     working = std::move(out);
 }
 
+// The sign folding's rules for one run of signs, until nothing changes: "--" to "+" (not at
+// the text's start), "+-" and "-+" to "-", "++" to "+", and a "--" at the start removed once a
+// pass.
+std::string foldedRun(std::string run, bool leading)
+{
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        if (leading && run.starts_with("--")) {
+            run.erase(0, 2);
+            changed = true;
+        }
+        changed |= replaceAll(run, "--", "+", leading ? 1 : 0);
+        changed |= replaceAll(run, "+-", "-", 0);
+        changed |= replaceAll(run, "-+", "-", 0);
+        changed |= replaceAll(run, "++", "+", 0);
+    }
+    return run;
+}
+
+// A run of signs at the text's start before "(" that folds to "-" or to nothing is folded before
+// negated groups are wrapped, as it would be inside parentheses: -+(3)! is then -(3)!, read as
+// -1*(3)! like a minus typed alone, and --(3.2)! is (3.2)!.
+void settleLeadingSigns(std::string& working, Rules& rules)
+{
+    std::size_t end = 0;
+    while (end < working.size() && isSign(working[end])) {
+        ++end;
+    }
+    if (end < 2 || end == working.size() || working[end] != '(' ||
+        !rules.on(Mend::LeadingSignRun)) {
+        return; // a plain number after the run is taken before the signs are folded: ++5 fails
+    }
+    const std::string folded = foldedRun(working.substr(0, end), true);
+    if (folded == "+") {
+        return; // +--(4)! folds to +1*4! and gives 24, where +(4)! would fail
+    }
+    // Only where the wrap now sees another sign before "(" can the text read otherwise.
+    if ((folded == "-") != (working[end - 1] == '-')) {
+        rules.record(Mend::LeadingSignRun);
+    }
+    working.replace(0, end, folded);
+}
+
 void normaliseSigns(std::string& working, Rules& rules)
 {
     if (!hasAdjacentSigns(working)) {
@@ -701,7 +745,7 @@ private:
     bool reduceFunction(std::string& working, int depth);
     bool reduceGroup(std::string& working, int depth);
     bool dropPowerBaseSign(std::string& working, std::size_t open, std::size_t close);
-    bool takeGroupFactorial(std::string& working, std::size_t open, std::size_t close,
+    bool takeFactorialFirst(std::string& working, std::size_t first, std::size_t close,
                             double value);
     double apply(Function function, double x) const;
     double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
@@ -726,6 +770,7 @@ std::string Evaluation::evaluate(std::string_view expression, int depth)
     if (!balanceParentheses(working, depth == 0)) {
         return std::string(kSyntaxError);
     }
+    settleLeadingSigns(working, m_rules);
     settleUnarySigns(working, m_rules, true);
     working = insertImpliedProducts(working, m_rules);
     reduce(working, depth);
@@ -789,13 +834,7 @@ bool Evaluation::reduceFunction(std::string& working, int depth)
             working.replace(at, close - at + 1, "(" + writeNumber(value) + ")"); // as (-0.5)^2
             return true;
         }
-        if (m_rules.on(Mend::FunctionValueFactorial) && holdsFactorialAt(working, close + 1)) {
-            // Read as a group from here: only a negative value or a minus before it reads
-            // otherwise than without the parentheses.
-            if (IsNegative(value) || (at > 0 && working[at - 1] == '-')) {
-                m_rules.record(Mend::FunctionValueFactorial);
-            }
-            working.replace(at, close - at + 1, "(" + writeNumber(value) + ")");
+        if (takeFactorialFirst(working, at, close, value)) {
             return true;
         }
         working.replace(at, close - at + 1, writeNumber(value));
@@ -815,7 +854,7 @@ bool Evaluation::reduceGroup(std::string& working, int depth)
                 dropPowerBaseSign(working, open, close);
                 continue; // the power step needs to see the parentheses: (-2)^2
             }
-            if (takeGroupFactorial(working, open, close, *value)) {
+            if (takeFactorialFirst(working, open, close, *value)) {
                 return true;
             }
             working.replace(open, close - open + 1, writeNumber(*value));
@@ -875,8 +914,10 @@ bool negatesOnly(std::string_view working, std::size_t minus)
 // "^" past a minus after "^" or "mod" (2^(-0.5)!^2 as 2^-(0.5!^2)) and gives a negative base its
 // sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
-// first otherwise; a negative factorial before "^" stays in the parentheses.
-bool Evaluation::takeGroupFactorial(std::string& working, std::size_t open, std::size_t close,
+// first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!.
+// first: the group's "(" or the function name's first letter; close: its ")".
+bool Evaluation::takeFactorialFirst(std::string& working, std::size_t first, std::size_t close,
                                     double value)
 {
     std::size_t end = close + 1;
@@ -887,33 +928,38 @@ bool Evaluation::takeGroupFactorial(std::string& working, std::size_t open, std:
     if (lastIgnoring(marks, '%') != '!') {
         return false;
     }
-    const char before = open == 0 ? '\0' : working[open - 1];
+    const bool call = working[first] != '(';
+    const auto on = [&](Mend groupMend) {
+        return m_rules.on(call ? Mend::FunctionValueFactorial : groupMend);
+    };
+    const char before = first == 0 ? '\0' : working[first - 1];
     const bool percent = lastIgnoring(marks, '!') == '%';
     const bool beforePower = end < working.size() && working[end] == '^';
     const bool negated =
-        m_rules.on(Mend::NegatedGroupFactorial) && before == '-' && negatesOnly(working, open - 1);
-    const bool joined =
-        m_rules.on(Mend::NegativeGroupFactorial) && isSign(before) && IsNegative(value);
+        on(Mend::NegatedGroupFactorial) && before == '-' && negatesOnly(working, first - 1);
+    const bool joined = on(Mend::NegativeGroupFactorial) && isSign(before) && IsNegative(value);
     std::optional<double> factorial;
     try {
         factorial = MoreMath::Factorial(percent && beforePower ? value / 100 : value);
     } catch (const MathError&) {
     }
-    const bool powerBase = m_rules.on(Mend::FactorialPowerBase) && beforePower &&
-                           IsNegative(value) &&
+    const bool powerBase = on(Mend::FactorialPowerBase) && beforePower && IsNegative(value) &&
                            (!factorial || IsNegative(*factorial) || before == '^' ||
-                            working.substr(0, open).ends_with("mod"));
+                            working.substr(0, first).ends_with("mod"));
     if (!negated && !joined && !powerBase) {
         return false;
     }
     // Recorded also when the factorial fails: 2*-(-3)!.
-    if (negated) {
+    if (call) {
+        m_rules.record(Mend::FunctionValueFactorial);
+    }
+    if (negated && !call) {
         m_rules.record(Mend::NegatedGroupFactorial);
     }
-    if (joined) {
+    if (joined && !call) {
         m_rules.record(Mend::NegativeGroupFactorial);
     }
-    if (powerBase) {
+    if (powerBase && !call) {
         m_rules.record(Mend::FactorialPowerBase);
     }
     if (!factorial) {
@@ -921,7 +967,7 @@ bool Evaluation::takeGroupFactorial(std::string& working, std::size_t open, std:
     }
     const double x = percent && !beforePower ? *factorial / 100 : *factorial;
     const std::string number = writeNumber(x);
-    working.replace(open, end - open, powerBase && IsNegative(x) ? "(" + number + ")" : number);
+    working.replace(first, end - first, powerBase && IsNegative(x) ? "(" + number + ")" : number);
     return true;
 }
 

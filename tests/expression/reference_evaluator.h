@@ -28,17 +28,21 @@ enum class Mend : std::size_t {
     NegativeGroupFactorial,
     // The sign of a zero base counts: -0^0 is -(0^0) = -1, as -2^0 is -1.
     ZeroBaseSign,
-    // A minus that only negates (at the start, after "(", "*", "/", "^" or "mod") before a group
-    // with a factorial negates the factorial: the group is not wrapped, and its factorial is
-    // taken before its parentheses go. 2*-(3)! is 2*-6, -+(3)! is -6.
+    // A minus that only negates (after "*", "/", "^" or "mod", or at the start or after "(" once
+    // preparation is done) before a group with a factorial negates the factorial: the group is
+    // not wrapped, and its factorial is taken before its parentheses go. 2*-(3)! is 2*-6.
     NegatedGroupFactorial,
-    // A function's value before a factorial keeps the call's parentheses, so that it is read as
-    // a group: 2+sin(-30)! is 2+(-0.5)!, -sqr(9)! is -(3)!.
+    // A function's value before a factorial is read as a group is (the three mends of groups
+    // and factorials): 2+sin(-30)! is 2+(-0.5)!, -sqr(9)! is -(3)!, the factorial taken in the
+    // function step.
     FunctionValueFactorial,
     // A negative group's factorial before "^" is taken before its parentheses go where the power
     // step would misread it (after "^" or "mod", or a negative factorial), and a negative
     // factorial stays in them as an enclosed base: (-1.5)!^2 is (-3.54490770181094)^2.
     FactorialPowerBase,
+    // A run of signs at the text's start before "(" that folds to "-" or to nothing is folded
+    // before negated groups are wrapped: -+(3)! is -(3)!, read as -1*(3)!; --(3.2)! is (3.2)!.
+    LeadingSignRun,
     Count
 };
 
