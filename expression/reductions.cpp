@@ -405,15 +405,21 @@ void settleUnarySigns(std::string& text, std::vector<char>* marks)
     }
 }
 
-// Whether the run of marks from position at on holds a "!".
-bool holdsFactorialAt(std::string_view text, std::size_t at)
+// A digit, "." or "(" right after the marks carries the operand on: 3!2 reads as 32, and a number
+// written for (3)! before "(" would multiply once the text is prepared again.
+bool continuesOperand(char c)
 {
+    return isDigit(c) || c == '.' || c == '(';
+}
+
+// Whether the run of marks from position at on holds a "!" and ends the operand.
+bool endsInFactorialAt(std::string_view text, std::size_t at)
+{
+    bool factorial = false;
     for (; at < text.size() && (text[at] == '!' || text[at] == '%'); ++at) {
-        if (text[at] == '!') {
-            return true;
-        }
+        factorial |= text[at] == '!';
     }
-    return false;
+    return factorial && (at == text.size() || !continuesOperand(text[at]));
 }
 
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/", "^" or "mod" a negated group is
@@ -464,7 +470,7 @@ std::string insertImpliedProducts(std::string_view text, std::vector<char>* mark
                     fail();
                 }
                 if ((closes[i] + 1 < text.size() && text[closes[i] + 1] == '^') ||
-                    holdsFactorialAt(text, closes[i] + 1)) {
+                    endsInFactorialAt(text, closes[i] + 1)) {
                     // Left as it stands: "-(" x ")^" y, "-(" x ")!".
                 } else {
                     out.back() = '(';
@@ -1180,7 +1186,8 @@ void Evaluation::dropPowerBaseSign(WorkingText& text, Node open, Node close)
 // sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
 // first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
-// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!. Taking it
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!. Marks
+// that a digit, "." or "(" follows do not end the operand and are left alone. Taking it
 // in the function step leaves no "-(" that preparing an inner text again would read otherwise.
 // first: the group's "(" or the name's first letter; open and close: the parentheses. No step
 // when the operand is not such a one.
@@ -1199,10 +1206,13 @@ std::optional<Evaluation::Step> Evaluation::takeFactorialFirst(Level& level, Nod
     if (lastIgnoring(marks, '%') != '!') {
         return std::nullopt;
     }
+    const Node after = text.next(last);
+    if (after != level.hi && continuesOperand(text.at(after))) {
+        return std::nullopt;
+    }
     const Node before = text.previous(first);
     const char sign = before == level.lo ? '\0' : text.at(before);
     const bool percent = lastIgnoring(marks, '!') == '%';
-    const Node after = text.next(last);
     const bool beforePower = after != level.hi && text.at(after) == '^';
     const bool negated = sign == '-' && (text.previous(before) == level.lo ||
                                          endsUnaryPosition(text, text.previous(before)));

@@ -370,15 +370,21 @@ std::size_t matchingClose(std::string_view text, std::size_t open)
     fail();
 }
 
-// Whether the run of marks from position at on holds a "!".
-bool holdsFactorialAt(std::string_view text, std::size_t at)
+// A digit, "." or "(" right after the marks carries the operand on: 3!2 reads as 32, and a number
+// written for (3)! before "(" would multiply once the text is prepared again.
+bool continuesOperand(char c)
 {
+    return isDigit(c) || c == '.' || c == '(';
+}
+
+// Whether the run of marks from position at on holds a "!" and ends the operand.
+bool endsInFactorialAt(std::string_view text, std::size_t at)
+{
+    bool factorial = false;
     for (; at < text.size() && (text[at] == '!' || text[at] == '%'); ++at) {
-        if (text[at] == '!') {
-            return true;
-        }
+        factorial |= text[at] == '!';
     }
-    return false;
+    return factorial && (at == text.size() || !continuesOperand(text[at]));
 }
 
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
@@ -404,7 +410,7 @@ std::string insertImpliedProducts(std::string_view text, Rules& rules)
                        text.substr(matchingClose(text, i) + 1).starts_with('^')) {
                 rules.record(Mend::NegatedGroupPower); // left as it stands: "-(" x ")^"
             } else if (before == '-' && wrapped && rules.on(Mend::NegatedGroupFactorial) &&
-                       holdsFactorialAt(text, matchingClose(text, i) + 1)) {
+                       endsInFactorialAt(text, matchingClose(text, i) + 1)) {
                 // Left as it stands: "-(" x ")!"; the group step records it.
             } else if (before == '-' && out.size() >= 2 && wrapped) {
                 if (afterMod) {
@@ -915,7 +921,8 @@ bool negatesOnly(std::string_view working, std::size_t minus)
 // sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
 // first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
-// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!.
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!. Marks
+// that a digit, "." or "(" follows do not end the operand and are left alone.
 // first: the group's "(" or the function name's first letter; close: its ")".
 bool Evaluation::takeFactorialFirst(std::string& working, std::size_t first, std::size_t close,
                                     double value)
@@ -925,7 +932,8 @@ bool Evaluation::takeFactorialFirst(std::string& working, std::size_t first, std
         ++end;
     }
     const std::string_view marks = std::string_view(working).substr(close + 1, end - close - 1);
-    if (lastIgnoring(marks, '%') != '!') {
+    if (lastIgnoring(marks, '%') != '!' ||
+        (end < working.size() && continuesOperand(working[end]))) {
         return false;
     }
     const bool call = working[first] != '(';
