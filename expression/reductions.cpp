@@ -545,8 +545,8 @@ std::string foldedRun(std::string run, bool leading)
 
 // A run of signs at the text's start before "(" that folds to "-" or to nothing is folded before
 // negated groups are wrapped, as it would be inside parentheses: -+(3)! is then -(3)!, read as
-// -1*(3)! like a minus typed alone, and --(3.2)! is (3.2)!. marks,
-// when given, are kept for the characters kept.
+// -1*(3)! like a minus typed alone, and --(3.2)! is (3.2)!. marks, when given, are kept for the
+// characters kept.
 void settleLeadingSigns(std::string& text, std::vector<char>* marks)
 {
     std::size_t end = 0;
@@ -837,6 +837,7 @@ private:
     Step reduceProduct(Level& level);
     Step reduceSum(Level& level);
     std::optional<std::string> evaluateInner(Level& level, std::int32_t group, bool argument);
+    bool endsInName(const Level& level, Node last) const;
     std::optional<Operands> takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
                                          std::string_view stripped, MarkOrder order);
     Node replace(Level& level, Node first, Node last, const std::string& number);
@@ -1099,19 +1100,25 @@ Evaluation::Step Evaluation::reduceFunction(Level& level)
             return Step::Failed;
         }
         const Node after = text.next(close);
-        if (IsNegative(*value) && after != level.hi && text.at(after) == '^') {
+        const Node before = text.previous(at);
+        // Letters before the name that end in a name keep no parentheses for it: they would take
+        // its "(" and make another call, which is never looked for (intint(-2.5)^2).
+        const bool inWord = endsInName(level, before);
+        if (IsNegative(*value) && after != level.hi && text.at(after) == '^' && !inWord) {
             // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). The call's own
             // parentheses stay around its value.
             replace(level, text.next(open), text.previous(close), *number);
-            const Node before = text.previous(at);
             text.replace(at, text.previous(open), "");
             if (before != level.lo && text.at(before) == '-') {
                 text.markMinusBefore(open);
             }
             return Step::Reduced;
         }
-        if (const std::optional<Step> step = takeFactorialFirst(level, at, open, close, *value)) {
-            return *step;
+        if (!inWord) {
+            if (const std::optional<Step> step =
+                    takeFactorialFirst(level, at, open, close, *value)) {
+                return *step;
+            }
         }
         replace(level, at, close, *number);
         return Step::Reduced;
@@ -1186,11 +1193,11 @@ void Evaluation::dropPowerBaseSign(WorkingText& text, Node open, Node close)
 // sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
 // first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
-// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!. Marks
-// that a digit, "." or "(" follows do not end the operand and are left alone. Taking it
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!; taking it
 // in the function step leaves no "-(" that preparing an inner text again would read otherwise.
-// first: the group's "(" or the name's first letter; open and close: the parentheses. No step
-// when the operand is not such a one.
+// Marks that a digit, "." or "(" follows do not end the operand and are left alone. first: the
+// group's "(" or the name's first letter; open and close: the parentheses. No step when the operand
+// is not such a one.
 std::optional<Evaluation::Step> Evaluation::takeFactorialFirst(Level& level, Node first, Node open,
                                                                Node close, double value)
 {
@@ -1247,6 +1254,19 @@ std::optional<Evaluation::Step> Evaluation::takeFactorialFirst(Level& level, Nod
     }
     replace(level, first, last, *number);
     return Step::Reduced;
+}
+
+// Whether the characters up to last end in a function's name, without its "(".
+bool Evaluation::endsInName(const Level& level, Node last) const
+{
+    std::string letters;
+    for (Node node = last; node != level.lo && letters.size() < 3;
+         node = level.text.previous(node)) {
+        letters.insert(letters.begin(), level.text.at(node));
+    }
+    return std::any_of(kFunctionNames.begin(), kFunctionNames.end(), [&](std::string_view name) {
+        return std::string_view(letters).ends_with(name.substr(0, name.size() - 1));
+    });
 }
 
 // The inner text of a group evaluated as the text of its own: reduced where it stands when

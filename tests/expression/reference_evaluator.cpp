@@ -834,13 +834,19 @@ bool Evaluation::reduceFunction(std::string& working, int depth)
         const std::string argument =
             evaluate(std::string_view(working).substr(open + 1, close - open - 1), depth + 1);
         const double value = apply(function, readPlain(argument));
-        if (m_rules.on(Mend::EnclosedFunctionValue) && IsNegative(value) &&
+        // Letters before the name that end in a name would take a "(" kept for it and make
+        // another call: there the value is written as first written (intint(-2.5)^2).
+        const bool inWord = std::any_of(kFunctions.begin(), kFunctions.end(), [&](const auto& f) {
+            return std::string_view(working).substr(0, at).ends_with(
+                f.name.substr(0, f.name.size() - 1));
+        });
+        if (m_rules.on(Mend::EnclosedFunctionValue) && IsNegative(value) && !inWord &&
             close + 1 < working.size() && working[close + 1] == '^') {
             m_rules.record(Mend::EnclosedFunctionValue);
             working.replace(at, close - at + 1, "(" + writeNumber(value) + ")"); // as (-0.5)^2
             return true;
         }
-        if (takeFactorialFirst(working, at, close, value)) {
+        if (!inWord && takeFactorialFirst(working, at, close, value)) {
             return true;
         }
         working.replace(at, close - at + 1, writeNumber(value));
