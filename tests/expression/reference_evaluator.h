@@ -16,7 +16,8 @@ enum class Mend : std::size_t {
     // After "(", "*", "/", "^" or "mod" a run of signs holding a "-" is its net sign, settled
     // before a negated group is wrapped and at every folding: 2*--0.5 is 2*0.5, 7/--(4) is 7/(4).
     UnarySignRuns,
-    // A negative function value before "^" is an enclosed base: cos(120)^2 is (-0.5)^2.
+    // A negative function value before "^" is an enclosed base: cos(120)^2 is (-0.5)^2. Not
+    // where the letters before the name end in a name, which would take the "(": intint(-2.5)^2.
     EnclosedFunctionValue,
     // -(x)^y after "*", "/", "^" or "mod" is the negation of the power, and after "mod" a
     // negated group is wrapped as after "*": 3*-(2)^2 is 3*(-(2^2)), 7mod-(2) is 7mod(-2).
