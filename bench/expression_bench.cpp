@@ -67,7 +67,8 @@ BENCHMARK(BM_EvaluateExpression_Typical)->Unit(benchmark::kMicrosecond);
 
 // Texts of about a given number of characters in each shape a long input takes: chains of
 // every operator, power chains, groups nested to the limit of 200 levels and in a row, function
-// calls nested and in a row. Every shape evaluates to a number.
+// calls nested and in a row, factorials of negated groups and of function values. Every shape
+// evaluates to a number.
 std::string repeatedUpTo(std::string_view head, std::string_view piece, std::string_view tail,
                          std::size_t length)
 {
@@ -114,6 +115,8 @@ const Shape kShapes[] = {
     {"sqr(4)+sqr(4)+...", [](std::size_t n) { return repeatedUpTo("0", "+sqr(4)", "", n); }},
     {"abs(abs(..(-1)..))+... 200 deep",
      [](std::size_t n) { return repeatedUpTo("0", plusNested("abs(", "-1", ")"), "", n); }},
+    {"2*-(2)!+2*-(2)!+...", [](std::size_t n) { return repeatedUpTo("0", "+2*-(2)!", "", n); }},
+    {"-sqr(4)!-sqr(4)!-...", [](std::size_t n) { return repeatedUpTo("0", "-sqr(4)!", "", n); }},
 };
 
 // Processor seconds per evaluation, repeated until the clock reads well above its resolution.

@@ -405,10 +405,28 @@ void settleUnarySigns(std::string& text, std::vector<char>* marks)
     }
 }
 
+// A digit, "." or "(" right after the marks carries the operand on: 3!2 reads as 32, and a number
+// written for (3)! before "(" would multiply once the text is prepared again.
+bool continuesOperand(char c)
+{
+    return isDigit(c) || c == '.' || c == '(';
+}
+
+// Whether the run of marks from position at on holds a "!" and ends the operand.
+bool endsInFactorialAt(std::string_view text, std::size_t at)
+{
+    bool factorial = false;
+    for (; at < text.size() && (text[at] == '!' || text[at] == '%'); ++at) {
+        factorial |= text[at] == '!';
+    }
+    return factorial && (at == text.size() || !continuesOperand(text[at]));
+}
+
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/", "^" or "mod" a negated group is
 // wrapped whole, so 2^-(1+1) is 2^(-1*(1+1)), unless a "^" follows it: then the power step reads
-// "-(" x ")^" y as the negation of the power, so 3*-(2)^2 is 3*-(2^2) like 3*-2^2. marks, when
-// given, are carried over to the characters kept and are false for those inserted.
+// "-(" x ")^" y as the negation of the power, so 3*-(2)^2 is 3*-(2^2) like 3*-2^2. Nor when a
+// factorial follows it: the group step takes the factorial before the minus, so 2*-(3)! is 2*-6.
+// marks, when given, are carried over to the characters kept and are false for those inserted.
 std::string insertImpliedProducts(std::string_view text, std::vector<char>* marks)
 {
     std::string out;
@@ -451,8 +469,9 @@ std::string insertImpliedProducts(std::string_view text, std::vector<char>* mark
                 if (closes[i] == npos) {
                     fail();
                 }
-                if (closes[i] + 1 < text.size() && text[closes[i] + 1] == '^') {
-                    // Left as it stands: "-(" x ")^" y.
+                if ((closes[i] + 1 < text.size() && text[closes[i] + 1] == '^') ||
+                    endsInFactorialAt(text, closes[i] + 1)) {
+                    // Left as it stands: "-(" x ")^" y, "-(" x ")!".
                 } else {
                     out.back() = '(';
                     insert("-1*");
@@ -522,6 +541,30 @@ std::string foldedRun(std::string run, bool leading)
         changed |= replaceAll(run, "++", "+", 0);
     }
     return run;
+}
+
+// A run of signs at the text's start before "(" that folds to "-" or to nothing is folded before
+// negated groups are wrapped, as it would be inside parentheses: -+(3)! is then -(3)!, read as
+// -1*(3)! like a minus typed alone, and --(3.2)! is (3.2)!. marks, when given, are kept for the
+// characters kept.
+void settleLeadingSigns(std::string& text, std::vector<char>* marks)
+{
+    std::size_t end = 0;
+    while (end < text.size() && isSign(text[end])) {
+        ++end;
+    }
+    if (end < 2 || end == text.size() || text[end] != '(') {
+        return; // a plain number after the run is taken before the signs are folded: ++5 fails
+    }
+    const std::string folded = foldedRun(text.substr(0, end), true);
+    if (folded == "+") {
+        return; // +--(4)! folds to +1*4! and gives 24, where +(4)! would fail
+    }
+    text.replace(0, end, folded);
+    if (marks != nullptr) {
+        marks->erase(marks->begin() + static_cast<std::ptrdiff_t>(folded.size()),
+                     marks->begin() + static_cast<std::ptrdiff_t>(end));
+    }
 }
 
 // Whether a text is one number as the strict conversion reads it (no blanks at its ends), read
@@ -610,6 +653,16 @@ bool balanced(std::string_view operand)
         }
     }
     return depth == 0;
+}
+
+// Whether a sign after this node can only be the sign of what follows it: the node is "(", "*",
+// "/", "^" or the "d" of "mod".
+bool endsUnaryPosition(const WorkingText& text, Node node)
+{
+    const char c = text.at(node);
+    return c == '(' || c == '*' || c == '/' || c == '^' ||
+           (c == 'd' && text.at(text.previous(node)) == 'o' &&
+            text.at(text.previous(text.previous(node))) == 'm');
 }
 
 // The chain between two nodes, for the operand scanner's walk.
@@ -778,12 +831,13 @@ private:
     Step reduceFunction(Level& level);
     Step reduceGroup(Level& level);
     void dropPowerBaseSign(WorkingText& text, Node open, Node close);
-    std::optional<Step> takeNegativeFactorial(Level& level, const WorkingText::Group& group,
-                                              double value);
+    std::optional<Step> takeFactorialFirst(Level& level, Node first, Node open, Node close,
+                                           double value);
     Step reducePower(Level& level);
     Step reduceProduct(Level& level);
     Step reduceSum(Level& level);
     std::optional<std::string> evaluateInner(Level& level, std::int32_t group, bool argument);
+    bool endsInName(const Level& level, Node last) const;
     std::optional<Operands> takeOperands(Level& level, Node leftAnchor, Node rightAnchor,
                                          std::string_view stripped, MarkOrder order);
     Node replace(Level& level, Node first, Node last, const std::string& number);
@@ -828,6 +882,7 @@ std::optional<std::string> Evaluation::evaluate(std::string_view expression, int
             fromAnswer.resize(std::min(fromAnswer.size(), prepared.find('>'))); // cut like the text
             fromAnswer.resize(working.size(), 0);                               // ")" appended
         }
+        settleLeadingSigns(working, followAnswer ? &fromAnswer : nullptr);
         settleUnarySigns(working, followAnswer ? &fromAnswer : nullptr);
         const std::string implied =
             insertImpliedProducts(working, followAnswer ? &fromAnswer : nullptr);
@@ -979,10 +1034,7 @@ void Evaluation::foldRun(Level& level, Node first, Node last)
     }
     const Node before = text.previous(first);
     const bool leading = before == level.lo;
-    const bool unary = !leading && run.find('-') != npos &&
-                       (std::string_view("(*/^").find(text.at(before)) != npos ||
-                        (text.at(before) == 'd' && text.at(text.previous(before)) == 'o' &&
-                         text.at(text.previous(text.previous(before))) == 'm'));
+    const bool unary = !leading && run.find('-') != npos && endsUnaryPosition(text, before);
     const std::string folded = unary ? std::string(netUnarySign(run)) : foldedRun(run, leading);
     if (leading && folded.empty()) {
         level.endsKnown = false; // blanks after the removed signs now lead the text: "--\t-2"
@@ -1048,16 +1100,25 @@ Evaluation::Step Evaluation::reduceFunction(Level& level)
             return Step::Failed;
         }
         const Node after = text.next(close);
-        if (IsNegative(*value) && after != level.hi && text.at(after) == '^') {
+        const Node before = text.previous(at);
+        // Letters before the name that end in a name keep no parentheses for it: they would take
+        // its "(" and make another call, which is never looked for (intint(-2.5)^2).
+        const bool inWord = endsInName(level, before);
+        if (IsNegative(*value) && after != level.hi && text.at(after) == '^' && !inWord) {
             // An enclosed base, as in (-0.5)^2: cos(120)^2 is 0.25, not -(0.5^2). The call's own
             // parentheses stay around its value.
             replace(level, text.next(open), text.previous(close), *number);
-            const Node before = text.previous(at);
             text.replace(at, text.previous(open), "");
             if (before != level.lo && text.at(before) == '-') {
                 text.markMinusBefore(open);
             }
             return Step::Reduced;
+        }
+        if (!inWord) {
+            if (const std::optional<Step> step =
+                    takeFactorialFirst(level, at, open, close, *value)) {
+                return *step;
+            }
         }
         replace(level, at, close, *number);
         return Step::Reduced;
@@ -1086,7 +1147,8 @@ Evaluation::Step Evaluation::reduceGroup(Level& level)
                 group.skippable = true; // the power step needs to see the parentheses: (-2)^2
                 continue;
             }
-            if (const std::optional<Step> step = takeNegativeFactorial(level, group, *value)) {
+            if (const std::optional<Step> step =
+                    takeFactorialFirst(level, group.open, group.open, group.close, *value)) {
                 return *step;
             }
             replace(level, group.open, group.close, writeNumber(*value));
@@ -1124,20 +1186,24 @@ void Evaluation::dropPowerBaseSign(WorkingText& text, Node open, Node close)
     }
 }
 
-// Without its parentheses a negative group's sign would join the "+" or "-" before it and its
-// factorial take the magnitude: 2+(-0.5)! as 2-0.5!. So the factorial is taken first, with the
+// Without its parentheses a group's factorial can be misread: a negative group's sign joins the
+// "+" or "-" before it (2+(-0.5)! as 2-0.5!), a minus that only negates becomes the number's own
+// sign (2*-(3)! as 2*-3!, the factorial of -3), and before "^" the power step scans back from
+// "^" past a minus after "^" or "mod" (2^(-0.5)!^2 as 2^-(0.5!^2)) and gives a negative base its
+// sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
 // marks read as the step that takes the operand reads them: percent first before "^", factorial
-// first otherwise. No step when the group is not such a one.
-std::optional<Evaluation::Step>
-Evaluation::takeNegativeFactorial(Level& level, const WorkingText::Group& group, double value)
+// first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!; taking it
+// in the function step leaves no "-(" that preparing an inner text again would read otherwise.
+// Marks that a digit, "." or "(" follows do not end the operand and are left alone. first: the
+// group's "(" or the name's first letter; open and close: the parentheses. No step when the operand
+// is not such a one.
+std::optional<Evaluation::Step> Evaluation::takeFactorialFirst(Level& level, Node first, Node open,
+                                                               Node close, double value)
 {
     WorkingText& text = level.text;
-    const Node before = text.previous(group.open);
-    if (before == level.lo || !isSign(text.at(before)) || !IsNegative(value)) {
-        return std::nullopt;
-    }
     std::string marks;
-    Node last = group.close;
+    Node last = close;
     for (Node mark = text.next(last);
          mark != level.hi && (text.at(mark) == '!' || text.at(mark) == '%');
          mark = text.next(mark)) {
@@ -1147,19 +1213,60 @@ Evaluation::takeNegativeFactorial(Level& level, const WorkingText::Group& group,
     if (lastIgnoring(marks, '%') != '!') {
         return std::nullopt;
     }
-    const bool percent = lastIgnoring(marks, '!') == '%';
     const Node after = text.next(last);
+    if (after != level.hi && continuesOperand(text.at(after))) {
+        return std::nullopt;
+    }
+    const Node before = text.previous(first);
+    const char sign = before == level.lo ? '\0' : text.at(before);
+    const bool percent = lastIgnoring(marks, '!') == '%';
     const bool beforePower = after != level.hi && text.at(after) == '^';
-    const std::optional<double> factorial = computed([&] {
-        const double x = MoreMath::Factorial(percent && beforePower ? value / 100 : value);
-        return percent && !beforePower ? x / 100 : x;
-    });
-    const std::optional<std::string> number = factorial ? numberToText(*factorial) : std::nullopt;
+    const bool negated = sign == '-' && (text.previous(before) == level.lo ||
+                                         endsUnaryPosition(text, text.previous(before)));
+    const bool joined = isSign(sign) && IsNegative(value);
+    const bool negativeBase = beforePower && IsNegative(value);
+    if (!negated && !joined && !negativeBase) {
+        return std::nullopt; // the factorial of a fraction is not cheap: not taken twice
+    }
+    const std::optional<double> factorial =
+        computed([&] { return MoreMath::Factorial(percent && beforePower ? value / 100 : value); });
+    const bool powerBase = negativeBase && (!factorial || IsNegative(*factorial) || sign == '^' ||
+                                            (sign == 'd' && endsUnaryPosition(text, before)));
+    if (!negated && !joined && !powerBase) {
+        return std::nullopt;
+    }
+    const std::optional<double> x =
+        factorial && percent && !beforePower ? std::optional<double>(*factorial / 100) : factorial;
+    const std::optional<std::string> number = x ? numberToText(*x) : std::nullopt;
     if (!number) {
         return Step::Failed;
     }
-    replace(level, group.open, last, *number);
+    if (powerBase && IsNegative(*x)) {
+        replace(level, text.next(open), text.previous(close), *number);
+        text.replace(text.next(close), last, "");
+        if (first != open) {
+            text.replace(first, text.previous(open), ""); // the name
+            if (sign == '-') {
+                text.markMinusBefore(open);
+            }
+        }
+        return Step::Reduced;
+    }
+    replace(level, first, last, *number);
     return Step::Reduced;
+}
+
+// Whether the characters up to last end in a function's name, without its "(".
+bool Evaluation::endsInName(const Level& level, Node last) const
+{
+    std::string letters;
+    for (Node node = last; node != level.lo && letters.size() < 3;
+         node = level.text.previous(node)) {
+        letters.insert(letters.begin(), level.text.at(node));
+    }
+    return std::any_of(kFunctionNames.begin(), kFunctionNames.end(), [&](std::string_view name) {
+        return std::string_view(letters).ends_with(name.substr(0, name.size() - 1));
+    });
 }
 
 // The inner text of a group evaluated as the text of its own: reduced where it stands when

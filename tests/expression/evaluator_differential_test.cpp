@@ -99,6 +99,19 @@ TEST(EvaluatorAgainstReference, AgreesOnTheQuirks)
         "3*-(-3)^2", "7mod-(2)", "7mod-(2)^2", "(+5)^2", "(\t+5\t)^2", "2+(-0.5)!", "2+(-3)!",
         "2+(-0.5)!%^2", "7/--(4)", "8/+-(2)", "2*-cos(120)^2", "(1-cos(120)^2)", "-0^0", "(2*-0^0)",
         "1-(-0.5)!", "3*-(2)!^2",
+        // A minus outside a group, a call or an answer negates its factorial; a sign inside it
+        // belongs to the operand; a negative factorial before "^" is an enclosed base.
+        "2*-(3)!", "7mod-(3)!", "2^-(2)!%", "-+(3)!", "(-+(3)!)", "-+-(3)!", "--+(3)!", "-sqr(9)!",
+        "-sin(30)!%", "2+sin(-30)!", "2*-cos(120)!^2", "(1-ln(0.25)!^2)", "2*-ans!", "ans!^2",
+        "2^ans!^2", "(-1.5)!^2", "2^(-0.5)!^2", "7mod(-2.5)!^2", "2+(-1.5)!^2", "(2*-(-1.5)!^2)",
+        "2*-(3)!%^2", "(2*-(3)!%^2)", "-(0.5)!!%", "2*-(-3)!", "-+(0.5)!^2", "(-+(0.5)!^2)",
+        "--(3.2)!mod 7", "(--(3.2)!mod 7)", "+--(4)!", "++5", "-sin(30)!^2", "(-sin(30)!^2)",
+        "5-log(4521.33)!", "(5-log(4521.33)!)", "-ln(0.25)!^2", "(-ln(0.25)!^2)",
+        // Marks that do not end the operand: no factorial is taken first.
+        "(2/-acs(1)!(11))", "(2/-sqr(4)!3)", "2*-(3)!2", "2+(-0.5)!2", "-sqr(9)!.5",
+        // Names inside longer words, whose letters could make another name with a "(" kept.
+        "-intint(-2.5)^(1", "intln(0.25)!^2", "-sinsin(-30)!", "xcos(120)^2", "7 mod cos(120)^2",
+        "7 mod ln(0.25)!^2",
         // Blanks, stray bytes and unbalanced parentheses.
         "\t5", "5\t", "(\t5)", "1\t+1", "--\t-2pi", "--\t5", "(--\t5)", "1,000+1", ")(", "(()",
         "((1)", "1)+(2", "()", "(5>)", "5>abc", "pi>roundto(4", "1/3>roundto(2)>frac",

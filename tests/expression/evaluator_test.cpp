@@ -161,6 +161,48 @@ TEST(EvaluateExpression, KeepsWhatTheSignReadingsLeaveAlone)
                    {"1\t+1", "Error"}}); // a tab between tokens ends the operand
 }
 
+// A group, a function's value and an answer are each one operand of a factorial: a minus outside
+// negates the factorial, a sign inside belongs to the operand. A typed number keeps its sign.
+TEST(EvaluateExpression, ReadsFactorialsOfGroupsCallsAndAnswersAsMeant)
+{
+    expectResults({// A negated group after an operator, and a run of signs at the start.
+                   {"2*-(3)!", "-12"},
+                   {"10/-(2+1)!", "-1.66666666666667"},
+                   {"2^-(2)!", "0.25"},
+                   {"7 mod -(3)!", "1"},
+                   {"2*-(-0.5)!", "-3.54490770181094"},
+                   {"2*-(-3)!", "Error"},
+                   {"-+(3)!", "-6"},
+                   {"(-+(3)!)", "-6"},
+                   {"2*-(3)!%", "-0.12"},
+                   // A function's value.
+                   {"2+sin(-30)!", "3.77245385090547"},
+                   {"2-cos(120)!", "0.22754614909453"},
+                   {"1+int(-2.5)!", "Error"},
+                   {"-sqr(9)!", "-6"},
+                   {"-abs(-3)!", "-6"},
+                   {"-sin(30)!", "-0.886226925452736"},
+                   // Before "^" the factorial is raised as a whole.
+                   {"(-1.5)!^2", "12.5663706143586"},
+                   {"2+(-1.5)!^2", "14.5663706143586"},
+                   {"2^(-0.5)!^2", "8.82497782707529"},
+                   {"-(2)!^2", "-4"},
+                   {"3*-(2)!^2", "-12"},
+                   // The README's examples of signs before factorials.
+                   {"-3!", "Error"},
+                   {"-1!", "Error"},
+                   {"-0.5!", "1.77245385090547"},
+                   {"5-3!", "-1"},
+                   {"-(3!)", "-6"},
+                   {"-(3)!", "-6"},
+                   {"(-0.5)!", "1.77245385090547"},
+                   {"2+(-0.5)!", "3.77245385090547"},
+                   {"0.5!", "0.886226925452736"}});
+    expectResults({{"2*-ans!", "Error"}, {"-ans!", "Error"}}, "-3");
+    expectResults({{"2*-ans!", "-12"}, {"-ans!", "-6"}}, "3");
+    expectResults({{"2*-ans!", "-3.54490770181094"}, {"ans!^2", "3.14159265358964"}}, "-0.5");
+}
+
 TEST(EvaluateExpression, MultipliesNamesWrittenNextToValues)
 {
     expectResults({{"pi", "3.14159265358979"},

@@ -14,7 +14,9 @@
 // ans, the result directives, missing and extra parentheses, blanks and stray bytes. Mostly well
 // formed, so that the reductions rather than the first check decide the result. Often the shapes
 // where a sign is easily misread: computed negative values before "^" and after an operator or
-// "(", negated and signed groups before "^" and "!", a zero base with a sign.
+// "(", negated and signed groups before "^" and "!", a zero base with a sign, and every run of
+// signs before a group, a call or an answer with a factorial, at the start and after every
+// operator.
 namespace vq::testing {
 
 class ExpressionGenerator
@@ -104,9 +106,9 @@ private:
     static constexpr std::array<std::string_view, 10> kDirectives = {
         ">frac",      ">roundto(2)", ">RoundTo(0)", ">roundto(-2)",     ">roundto(",
         ">roundto()", ">abc",        ">",           ">roundto(1)>frac", ">roundto(x)"};
-    static constexpr std::array<std::string_view, 14> kAnswers = {
-        "3/4", "-5", "1E-05", "1E+21", "Error", "Syntax error", "ans",
-        "1+2", "(",  ")",     "pi",    "-0.5",  " 2 ",          "2E+05x"};
+    static constexpr std::array<std::string_view, 17> kAnswers = {
+        "3/4", "-5", "1E-05", "1E+21", "Error",  "Syntax error", "ans", "1+2", "(",
+        ")",   "pi", "-0.5",  " 2 ",   "2E+05x", "-3",           "3",   "-1.5"};
     static constexpr std::string_view kJunk{" \t,x>()eE.%!#\0\xff", 15};
     // Calls whose value is negative, zero or positive in one angle unit or another.
     static constexpr std::array<std::string_view, 14> kCalls = {
@@ -115,6 +117,13 @@ private:
     // What a group may hold at its start: (+5), (--5), (\t5), (-0.5).
     static constexpr std::array<std::string_view, 9> kGroupStarts = {"",   "-",   "+",   "--", "+-",
                                                                      "\t", "\t+", "-+-", "++"};
+    // Every run of up to three signs, none included.
+    static constexpr std::array<std::string_view, 15> kAllSignRuns = {
+        "",    "+",   "-",   "++",  "+-",  "-+",  "--", "+++",
+        "++-", "+-+", "+--", "-++", "-+-", "--+", "---"};
+    // Marks that hold a factorial.
+    static constexpr std::array<std::string_view, 7> kFactorialMarks = {"!",  "!",   "!%", "%!",
+                                                                        "!!", "%%!", "!%!"};
     static constexpr std::array<std::string_view, 10> kExponents = {
         "2", "3", "0", "-1", "0.5", "(1/3)", "(2)", "-(1)", "2^2", "(-2)"};
 
@@ -155,7 +164,7 @@ private:
         if (chance(0.12)) {
             text += pickOf(kSignRuns);
         }
-        const int kind = depth > 3 ? below(3) : below(13);
+        const int kind = depth > 3 ? below(3) : below(14);
         switch (kind) {
         case 0:
         case 1:
@@ -211,6 +220,41 @@ private:
                 text += ')';
             }
             appendPowerOrMarks(text);
+            break;
+        case 13:
+            // A run of signs before a group, a call or an answer with a factorial: 2*-(3)!,
+            // -+(3)!, 2+sin(-30)!%, 7mod--ans!, (-1.5)!^2.
+            text += pickOf(kAllSignRuns);
+            switch (below(3)) {
+            case 0:
+                text += '(';
+                text += pickOf(kGroupStarts);
+                if (chance(0.7)) {
+                    appendNumber(text);
+                } else {
+                    appendExpression(text, depth + 1);
+                }
+                text += ')';
+                break;
+            case 1:
+                if (chance(0.6)) {
+                    text += pickOf(kCalls);
+                } else {
+                    text += pickOf(kFunctions);
+                    text += pickOf(kGroupStarts).substr(0, 1);
+                    appendNumber(text);
+                    text += ')';
+                }
+                break;
+            default:
+                text += chance(0.8) ? "ans" : "Ans";
+                break;
+            }
+            text += pickOf(kFactorialMarks);
+            if (chance(0.3)) {
+                text += '^';
+                text += pickOf(kExponents);
+            }
             break;
         default:
             // A negated or signed group before "^" or "!": -(2)^2, (+5)^2, (-0.5)!, -0^0.

@@ -370,9 +370,27 @@ std::size_t matchingClose(std::string_view text, std::size_t open)
     fail();
 }
 
+// A digit, "." or "(" right after the marks carries the operand on: 3!2 reads as 32, and a number
+// written for (3)! before "(" would multiply once the text is prepared again.
+bool continuesOperand(char c)
+{
+    return isDigit(c) || c == '.' || c == '(';
+}
+
+// Whether the run of marks from position at on holds a "!" and ends the operand.
+bool endsInFactorialAt(std::string_view text, std::size_t at)
+{
+    bool factorial = false;
+    for (; at < text.size() && (text[at] == '!' || text[at] == '%'); ++at) {
+        factorial |= text[at] == '!';
+    }
+    return factorial && (at == text.size() || !continuesOperand(text[at]));
+}
+
 // 2(3) and (2)(3) multiply; -(x) is -1*(x); after "*", "/" or "^" a negated group is wrapped
 // whole, so 2^-(1+1) is 2^(-1*(1+1)). Mended: after "mod" too, and not when a "^" follows the
-// group, which the power step then reads as the negation of the power: 3*-(2)^2 is 3*-(2^2).
+// group, which the power step then reads as the negation of the power: 3*-(2)^2 is 3*-(2^2); nor
+// when a factorial follows it, which the group step takes before the minus: 2*-(3)! is 2*-6.
 std::string insertImpliedProducts(std::string_view text, Rules& rules)
 {
     std::string out;
@@ -391,6 +409,9 @@ std::string insertImpliedProducts(std::string_view text, Rules& rules)
             } else if (before == '-' && wrapped && rules.on(Mend::NegatedGroupPower) &&
                        text.substr(matchingClose(text, i) + 1).starts_with('^')) {
                 rules.record(Mend::NegatedGroupPower); // left as it stands: "-(" x ")^"
+            } else if (before == '-' && wrapped && rules.on(Mend::NegatedGroupFactorial) &&
+                       endsInFactorialAt(text, matchingClose(text, i) + 1)) {
+                // Left as it stands: "-(" x ")!"; the group step records it.
             } else if (before == '-' && out.size() >= 2 && wrapped) {
                 if (afterMod) {
                     rules.record(Mend::NegatedGroupPower);
@@ -504,6 +525,50 @@ void settleUnarySigns(std::string& working, Rules& rules, bool beforeWrap)
         i = end;
     }
     working = std::move(out);
+}
+
+// The sign folding's rules for one run of signs, until nothing changes: "--" to "+" (not at
+// the text's start), "+-" and "-+" to "-", "++" to "+", and a "--" at the start removed once a
+// pass.
+std::string foldedRun(std::string run, bool leading)
+{
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        if (leading && run.starts_with("--")) {
+            run.erase(0, 2);
+            changed = true;
+        }
+        changed |= replaceAll(run, "--", "+", leading ? 1 : 0);
+        changed |= replaceAll(run, "+-", "-", 0);
+        changed |= replaceAll(run, "-+", "-", 0);
+        changed |= replaceAll(run, "++", "+", 0);
+    }
+    return run;
+}
+
+// A run of signs at the text's start before "(" that folds to "-" or to nothing is folded before
+// negated groups are wrapped, as it would be inside parentheses: -+(3)! is then -(3)!, read as
+// -1*(3)! like a minus typed alone, and --(3.2)! is (3.2)!.
+void settleLeadingSigns(std::string& working, Rules& rules)
+{
+    std::size_t end = 0;
+    while (end < working.size() && isSign(working[end])) {
+        ++end;
+    }
+    if (end < 2 || end == working.size() || working[end] != '(' ||
+        !rules.on(Mend::LeadingSignRun)) {
+        return; // a plain number after the run is taken before the signs are folded: ++5 fails
+    }
+    const std::string folded = foldedRun(working.substr(0, end), true);
+    if (folded == "+") {
+        return; // +--(4)! folds to +1*4! and gives 24, where +(4)! would fail
+    }
+    // Only where the wrap now sees another sign before "(" can the text read otherwise.
+    if ((folded == "-") != (working[end - 1] == '-')) {
+        rules.record(Mend::LeadingSignRun);
+    }
+    working.replace(0, end, folded);
 }
 
 void normaliseSigns(std::string& working, Rules& rules)
@@ -686,8 +751,8 @@ private:
     bool reduceFunction(std::string& working, int depth);
     bool reduceGroup(std::string& working, int depth);
     bool dropPowerBaseSign(std::string& working, std::size_t open, std::size_t close);
-    bool takeNegativeFactorial(std::string& working, std::size_t open, std::size_t close,
-                               double value);
+    bool takeFactorialFirst(std::string& working, std::size_t first, std::size_t close,
+                            double value);
     double apply(Function function, double x) const;
     double byUnit(double (*degrees)(double), double (*radians)(double), double (*grads)(double),
                   double x) const;
@@ -711,6 +776,7 @@ std::string Evaluation::evaluate(std::string_view expression, int depth)
     if (!balanceParentheses(working, depth == 0)) {
         return std::string(kSyntaxError);
     }
+    settleLeadingSigns(working, m_rules);
     settleUnarySigns(working, m_rules, true);
     working = insertImpliedProducts(working, m_rules);
     reduce(working, depth);
@@ -768,10 +834,19 @@ bool Evaluation::reduceFunction(std::string& working, int depth)
         const std::string argument =
             evaluate(std::string_view(working).substr(open + 1, close - open - 1), depth + 1);
         const double value = apply(function, readPlain(argument));
-        if (m_rules.on(Mend::EnclosedFunctionValue) && IsNegative(value) &&
+        // Letters before the name that end in a name would take a "(" kept for it and make
+        // another call: there the value is written as first written (intint(-2.5)^2).
+        const bool inWord = std::any_of(kFunctions.begin(), kFunctions.end(), [&](const auto& f) {
+            return std::string_view(working).substr(0, at).ends_with(
+                f.name.substr(0, f.name.size() - 1));
+        });
+        if (m_rules.on(Mend::EnclosedFunctionValue) && IsNegative(value) && !inWord &&
             close + 1 < working.size() && working[close + 1] == '^') {
             m_rules.record(Mend::EnclosedFunctionValue);
             working.replace(at, close - at + 1, "(" + writeNumber(value) + ")"); // as (-0.5)^2
+            return true;
+        }
+        if (!inWord && takeFactorialFirst(working, at, close, value)) {
             return true;
         }
         working.replace(at, close - at + 1, writeNumber(value));
@@ -791,7 +866,7 @@ bool Evaluation::reduceGroup(std::string& working, int depth)
                 dropPowerBaseSign(working, open, close);
                 continue; // the power step needs to see the parentheses: (-2)^2
             }
-            if (takeNegativeFactorial(working, open, close, *value)) {
+            if (takeFactorialFirst(working, open, close, *value)) {
                 return true;
             }
             working.replace(open, close - open + 1, writeNumber(*value));
@@ -834,36 +909,79 @@ bool Evaluation::dropPowerBaseSign(std::string& working, std::size_t open, std::
     return true;
 }
 
-// Without its parentheses a negative group's sign would join the "+" or "-" before it and the
-// factorial take the magnitude: 2+(-0.5)! as 2-0.5!. Its marks are read as the step that takes
-// the operand reads them: percent first before "^", factorial first otherwise.
-bool Evaluation::takeNegativeFactorial(std::string& working, std::size_t open, std::size_t close,
-                                       double value)
+// A minus at the start or after "(", "*", "/", "^" or "mod" only negates what follows it.
+bool negatesOnly(std::string_view working, std::size_t minus)
 {
-    if (!m_rules.on(Mend::NegativeGroupFactorial) || open == 0 || !IsNegative(value) ||
-        (working[open - 1] != '+' && working[open - 1] != '-')) {
-        return false;
+    if (minus == 0) {
+        return true;
     }
+    const char before = working[minus - 1];
+    return before == '(' || before == '*' || before == '/' || before == '^' ||
+           working.substr(0, minus).ends_with("mod");
+}
+
+// Without its parentheses a group's factorial can be misread: a negative group's sign joins the
+// "+" or "-" before it (2+(-0.5)! as 2-0.5!), a minus that only negates becomes the number's own
+// sign (2*-(3)! as 2*-3!, the factorial of -3), and before "^" the power step scans back from
+// "^" past a minus after "^" or "mod" (2^(-0.5)!^2 as 2^-(0.5!^2)) and gives a negative base its
+// sign outside the power ((-1.5)!^2 as -(1.5...^2)). So there the factorial is taken first, the
+// marks read as the step that takes the operand reads them: percent first before "^", factorial
+// first otherwise; a negative factorial before "^" stays in parentheses. A function's value is
+// read as a group is, its factorial taken in the same places: 2+sin(-30)!, -sqr(9)!. Marks
+// that a digit, "." or "(" follows do not end the operand and are left alone.
+// first: the group's "(" or the function name's first letter; close: its ")".
+bool Evaluation::takeFactorialFirst(std::string& working, std::size_t first, std::size_t close,
+                                    double value)
+{
     std::size_t end = close + 1;
     while (end < working.size() && (working[end] == '!' || working[end] == '%')) {
         ++end;
     }
     const std::string_view marks = std::string_view(working).substr(close + 1, end - close - 1);
-    if (lastIgnoring(marks, '%') != '!') {
+    if (lastIgnoring(marks, '%') != '!' ||
+        (end < working.size() && continuesOperand(working[end]))) {
         return false;
     }
-    m_rules.record(Mend::NegativeGroupFactorial); // also when the factorial fails: (-3)!
+    const bool call = working[first] != '(';
+    const auto on = [&](Mend groupMend) {
+        return m_rules.on(call ? Mend::FunctionValueFactorial : groupMend);
+    };
+    const char before = first == 0 ? '\0' : working[first - 1];
     const bool percent = lastIgnoring(marks, '!') == '%';
     const bool beforePower = end < working.size() && working[end] == '^';
-    double x = value;
-    if (percent && beforePower) {
-        x /= 100;
+    const bool negated =
+        on(Mend::NegatedGroupFactorial) && before == '-' && negatesOnly(working, first - 1);
+    const bool joined = on(Mend::NegativeGroupFactorial) && isSign(before) && IsNegative(value);
+    std::optional<double> factorial;
+    try {
+        factorial = MoreMath::Factorial(percent && beforePower ? value / 100 : value);
+    } catch (const MathError&) {
     }
-    x = MoreMath::Factorial(x);
-    if (percent && !beforePower) {
-        x /= 100;
+    const bool powerBase = on(Mend::FactorialPowerBase) && beforePower && IsNegative(value) &&
+                           (!factorial || IsNegative(*factorial) || before == '^' ||
+                            working.substr(0, first).ends_with("mod"));
+    if (!negated && !joined && !powerBase) {
+        return false;
     }
-    working.replace(open, end - open, writeNumber(x));
+    // Recorded also when the factorial fails: 2*-(-3)!.
+    if (call) {
+        m_rules.record(Mend::FunctionValueFactorial);
+    }
+    if (negated && !call) {
+        m_rules.record(Mend::NegatedGroupFactorial);
+    }
+    if (joined && !call) {
+        m_rules.record(Mend::NegativeGroupFactorial);
+    }
+    if (powerBase && !call) {
+        m_rules.record(Mend::FactorialPowerBase);
+    }
+    if (!factorial) {
+        fail();
+    }
+    const double x = percent && !beforePower ? *factorial / 100 : *factorial;
+    const std::string number = writeNumber(x);
+    working.replace(first, end - first, powerBase && IsNegative(x) ? "(" + number + ")" : number);
     return true;
 }
 
