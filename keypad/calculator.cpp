@@ -2,9 +2,9 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
-#include "app/decimal_key.h"
 #include "app/screen_fit.h"
 #include "app/twips.h"
+#include "app/decimal_key.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
 #include "keypad/spoken_keypad.h"
@@ -632,10 +632,35 @@ void Calculator::showEnabledKeys()
 
 void Calculator::Radix_clicked(std::int16_t radix)
 {
-    const std::int16_t before = m_keypad.state().iCurrentRadix;
-    m_keypad.clickRadix(radix);
+    QRadioButton* clicked = radixOption(radix);
+    const bool focused = clicked->hasFocus();
+    if (!m_keypad.clickRadix(radix)) {
+        // The check goes back to the mode in force, and the focus with it where the keyboard
+        // moved it, so that what is seen, heard and typed agree.
+        QRadioButton* inForce = radixOption(m_keypad.state().iCurrentRadix);
+        inForce->setChecked(true);
+        if (focused) {
+            inForce->setFocus(Qt::OtherFocusReason);
+        }
+    }
     showKeypad();
-    announce(spokenRadixClick(m_keypad, before));
+    announce(spokenRadixClick(m_keypad, radix));
+}
+
+QRadioButton* Calculator::radixOption(std::int16_t radix) const
+{
+    switch (radix) {
+    case kRadixRoman:
+        return Roman;
+    case kRadixHex:
+        return Hex;
+    case kRadixOct:
+        return Oct;
+    case kRadixBin:
+        return Bin;
+    default:
+        return Dec;
+    }
 }
 
 void Calculator::Angle_clicked(std::int16_t unit)
@@ -754,6 +779,49 @@ bool Calculator::shortcutPress(const QKeyEvent& event)
     return false;
 }
 
+// Enter is "=" where the number is, on the display; on a key, an option, "Inv" or the About
+// picture it works the focused control, as Enter does on a focused button everywhere else.
+bool Calculator::focusedControlActs(const QKeyEvent& event, QWidget* focus)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || !plain || focus == nullptr || focus == OutputWindow || !m_client ||
+        !m_client->isAncestorOf(focus)) {
+        return false;
+    }
+    if (event.isAutoRepeat()) {
+        return true; // one press per press, as with Space
+    }
+    if (const auto found = std::find(pbButton.begin(), pbButton.end(), focus);
+        found != pbButton.end()) {
+        PressButton(static_cast<int>(found - pbButton.begin()));
+        return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+        button->click();
+        return true;
+    }
+    if (auto* pressable = qobject_cast<PressableWidget*>(focus)) {
+        pressable->press();
+        return true;
+    }
+    return false;
+}
+
+// An arrow in the radix options selects the next one; while an error shows, no mode can be
+// selected, so the focus stays with the check on the mode in force and the reason is said.
+bool Calculator::radixArrowRefused(const QKeyEvent& event, QWidget* focus)
+{
+    const bool arrow = event.key() == Qt::Key_Left || event.key() == Qt::Key_Right ||
+                       event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    if (!arrow || !m_keypad.state().bError || focus == nullptr ||
+        !RadixFrame->isAncestorOf(focus)) {
+        return false;
+    }
+    announce(std::string(kRadixRefused));
+    return true;
+}
+
 bool Calculator::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && m_loaded && watched->isWidgetType()) {
@@ -767,6 +835,9 @@ bool Calculator::eventFilter(QObject* watched, QEvent* event)
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (key.matches(QKeySequence::Paste)) {
                 OutputWindow_paste();
+                return true;
+            }
+            if (focusedControlActs(key, focus) || radixArrowRefused(key, focus)) {
                 return true;
             }
             // A combination that presses a key of its own is used up here, so that Del and F9

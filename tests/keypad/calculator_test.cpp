@@ -56,6 +56,7 @@ private slots:
     void spaceArrowsAndShortcutsReachEveryKey();
     void tabEntersAnOptionGroupAtItsCheckedOption();
     void aboutPictureOpensFromTheKeyboard();
+    void enterWorksTheFocusedControlAndIsEqualsOnTheDisplay();
     void keyPressWithMillionsOfRomanDigitsShown();
     void saysWhatEachPressChangedOnce();
 
@@ -495,12 +496,25 @@ void CalculatorTest::radixChangeRefusedWhileAnErrorShows()
     click(20); // 1/X
     QCOMPARE(shown(), "ERROR - Divide by Zero");
     QCOMPARE(display()->palette().color(QPalette::Text), QColor(192, 0, 0));
+    // By the mouse and by the arrow that selects: the check, and the focus the arrow moved, go
+    // back to the mode in force, so the options, the keys and the keyboard follow one radix.
     clickOption("Hex");
-    QVERIFY(control<QRadioButton>("Hex")->isChecked());
+    QVERIFY(control<QRadioButton>("Dec")->isChecked() &&
+            !control<QRadioButton>("Hex")->isChecked());
+    QCOMPARE(said(), "Radix unchanged: clear the error first");
+    QVERIFY(control<QRadioButton>("Dec")->hasFocus());
+    m_window->findChild<vq::Announcer*>()->announce({});
+    QTest::keyClick(control<QRadioButton>("Dec"), Qt::Key_Left);
+    QVERIFY(control<QRadioButton>("Dec")->isChecked());
+    QVERIFY(control<QRadioButton>("Dec")->hasFocus());
+    QCOMPARE(said(), "Radix unchanged: clear the error first");
     QCOMPARE(shown(), "ERROR - Divide by Zero");
     QVERIFY(!key(0)->isEnabled() && key(12)->isEnabled());
-    type("\x1b");
-    QCOMPARE(shown(), "0.");
+    display()->setFocus();
+    type("\x1b"
+         "15a");
+    QCOMPARE(shown(), "15");
+    QCOMPARE(said(), "A: not in Decimal mode");
     QCOMPARE(display()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
@@ -693,11 +707,11 @@ void CalculatorTest::optionActionsRunTheirHandlersOnce()
     QCOMPARE(shown(), "1.5707963267949");
     QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
 
-    // Refused while an error shows: the option is checked, the keypad stays decimal.
+    // Refused while an error shows: the check stays on the mode in force.
     type("\x1b");
     click(20);
     toggle("Hex");
-    QVERIFY(control<QRadioButton>("Hex")->isChecked());
+    QVERIFY(control<QRadioButton>("Dec")->isChecked());
     QVERIFY(!key(5)->isEnabled());
 }
 
@@ -793,6 +807,42 @@ void CalculatorTest::aboutPictureOpensFromTheKeyboard()
     about->setFocus();
     QTest::keyClick(about, Qt::Key_Space);
     QCOMPARE(shownAs, Qt::ApplicationModal);
+}
+
+void CalculatorTest::enterWorksTheFocusedControlAndIsEqualsOnTheDisplay()
+{
+    display()->setFocus();
+    type("2+3");
+    QTest::keyClick(display(), Qt::Key_Return);
+    QCOMPARE(shown(), "5");
+    QTest::keyClick(display(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(said(), "Nothing to calculate"); // not the display again, which sounds like a result
+
+    key(30)->setFocus(); // "7", pressed as Space would
+    QTest::keyClick(key(30), Qt::Key_Return);
+    QCOMPARE(shown(), "7");
+    QVERIFY(display()->hasFocus());
+    control<QCheckBox>("InvCheckBox")->setFocus();
+    QTest::keyClick(control<QCheckBox>("InvCheckBox"), Qt::Key_Return);
+    QVERIFY(control<QCheckBox>("InvCheckBox")->isChecked());
+    control<QRadioButton>("Rad")->setFocus();
+    QTest::keyClick(control<QRadioButton>("Rad"), Qt::Key_Return);
+    QVERIFY(control<QRadioButton>("Rad")->isChecked());
+    QCOMPARE(shown(), "7"); // none of them was "="
+
+    bool opened = false;
+    vq::registerWindowFactory(WindowKind::About, [&opened](QWidget*) {
+        opened = true;
+        auto* about = new QWidget;
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, about, &QWidget::close);
+        return about;
+    });
+    type("+1");
+    control<QWidget>("About")->setFocus();
+    QTest::keyClick(control<QWidget>("About"), Qt::Key_Return);
+    QVERIFY(opened);
+    QCOMPARE(shown(), "1");
 }
 
 // Prints how long key presses take with the largest Roman numeral shown; no time is asserted.
