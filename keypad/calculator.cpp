@@ -4,7 +4,7 @@
 #include "app/artwork.h"
 #include "app/screen_fit.h"
 #include "app/twips.h"
-#include "app/decimal_key.h"
+#include "app/typed_decimal.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
 #include "keypad/spoken_keypad.h"
@@ -739,11 +739,10 @@ bool Calculator::Form_KeyPress(const QKeyEvent& event)
         character = 27;
         break;
     default:
-        if (event.text().size() != 1) {
+        character = typedCharacter(event);
+        if (character == 0) {
             return false;
         }
-        character = decimalKeyCharacter(event.text().front().unicode(),
-                                        event.modifiers() & Qt::KeypadModifier);
     }
     // With Ctrl a letter types its control character (Ctrl+M is Enter), whatever text the
     // platform reports with it; Ctrl+R and the like are then free to be shortcuts.
