@@ -251,7 +251,9 @@ void frmMain::createMenus()
     QAction* sunset = MNUview->addAction("Sunrise/Sunset", [] { showWindow(WindowKind::Sunrise); });
     sunset->setObjectName("sunset");
     sunset->setEnabled(hasWindowFactory(WindowKind::Sunrise));
-    QAction* mb = MNUview->addAction("&Conversions", [] { showWindow(WindowKind::Conversions); });
+    // The keypad fits itself to the screen by this window's frame, title bar included.
+    QAction* mb =
+        MNUview->addAction("&Conversions", [this] { showWindow(WindowKind::Conversions, this); });
     mb->setObjectName("mb");
     mb->setShortcut(Qt::CTRL | Qt::Key_C);
     mb->setEnabled(hasWindowFactory(WindowKind::Conversions));

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -190,6 +191,54 @@ void paintLightGrey(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
+// The desktop's own style for options and check boxes, their marks and the gap after them drawn
+// at the layout's scale: at full size they would crowd out the captions of a smaller layout.
+class ScaledMarkStyle : public QProxyStyle
+{
+public:
+    explicit ScaledMarkStyle(double scale)
+        : QProxyStyle(QApplication::style()->name())
+        , m_scale(scale)
+    {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        const int full = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return static_cast<int>(std::lround(full * m_scale));
+        default:
+            return full;
+        }
+    }
+
+private:
+    double m_scale;
+};
+
+// Where the caption still does not fit (the smallest layouts), the control grows into the free
+// room beside it, and where that is not enough its font shrinks, until the caption shows whole.
+void keepCaptionWhole(QAbstractButton* button, int room)
+{
+    if (button->sizeHint().width() <= button->width()) {
+        return;
+    }
+    button->resize(std::max(button->width(), std::min(room, button->sizeHint().width())),
+                   button->height());
+    QFont font = button->font();
+    constexpr qreal kSmallest = 3;
+    while (button->sizeHint().width() > button->width() && font.pointSizeF() > kSmallest) {
+        font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.25));
+        button->setFont(font);
+    }
+}
+
 } // namespace
 
 Calculator::Calculator(QWidget* owner)
@@ -274,7 +323,8 @@ void Calculator::createControls()
     OutputWindow = place(new OutputDisplay(m_client), "OutputWindow",
                          scaledRect(120, 120, 4215, 285), "Calculator Output Window");
     OutputWindow->setAccessibleName("Display");
-    connect(OutputWindow, &OutputDisplay::pasteRequested, this, &Calculator::OutputWindow_paste);
+    connect(OutputWindow, &OutputDisplay::pasteRequested, this,
+            [this] { OutputWindow_paste(true); });
     m_announcer = new Announcer(m_client);
 
     RadixFrame = place(new ControlGroup("Radix", m_client), "RadixFrame",
@@ -316,6 +366,22 @@ void Calculator::createControls()
               "Inverse - Causes some keys to perform the inverse of what's on the key");
     paintLightGrey(InvCheckBox);
     connect(InvCheckBox, &QCheckBox::clicked, this, &Calculator::InvCheckBox_clicked);
+
+    // Room to the next control (or the frame's end), in twips.
+    const std::pair<QAbstractButton*, int> rooms[] = {
+        {Roman, 840}, {Hex, 840}, {Dec, 840},  {Oct, 720},        {Bin, 855},
+        {Deg, 720},   {Rad, 720}, {Grad, 855}, {InvCheckBox, 720}};
+    QStyle* marks = nullptr;
+    if (m_layoutScale < 1) {
+        marks = new ScaledMarkStyle(m_layoutScale);
+        marks->setParent(m_client);
+    }
+    for (const auto& [button, room] : rooms) {
+        if (marks != nullptr) {
+            button->setStyle(marks);
+        }
+        keepCaptionWhole(button, scaled(room));
+    }
 
     createKeys();
 
@@ -379,16 +445,29 @@ QScreen* Calculator::homeScreen() const
     return m_owner ? m_owner->screen() : screen();
 }
 
-// What the desktop adds around the window: its own frame once it has been shown framed,
-// otherwise the opener's, which the same window manager drew; nothing where neither is known.
+// What the desktop adds around the window, title bar included: its own frame once it has been
+// shown framed, otherwise the opener's, which the same window manager drew, or another window's
+// of the program; nothing where none is known.
 QSize Calculator::frameExtent() const
 {
-    const QSize own = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
-    if (own != QSize(0, 0) || !m_owner || !m_owner->isVisible()) {
+    const auto extent = [](const QWidget* window) {
+        return (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
+    };
+    const QSize own = extent(this);
+    if (own != QSize(0, 0)) {
         return own;
     }
-    const QWidget* opener = m_owner->window();
-    return (opener->frameGeometry().size() - opener->size()).expandedTo(QSize(0, 0));
+    if (m_owner && m_owner->isVisible()) {
+        return extent(m_owner->window());
+    }
+    // Opened without an opener: any shown window of the program has the desktop's frame.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isWindow() &&
+            window->windowType() == Qt::Window && extent(window) != QSize(0, 0)) {
+            return extent(window);
+        }
+    }
+    return own;
 }
 
 // On a screen too small for the window as drawn (1366 x 768 at 150 % leaves about 911 x 485
@@ -573,6 +652,7 @@ void Calculator::PressButton(int index)
 
 void Calculator::runOperation(int index)
 {
+    OutputWindow->setNotice({});
     const KeypadSnapshot before = snapshot(m_keypad);
     const bool displayHadFocus = OutputWindow->hasFocus();
     const bool handBack = m_keypad.dispatch(index);
@@ -687,20 +767,24 @@ void Calculator::InvCheckBox_clicked(bool checked)
     }
 }
 
-// A refused paste changes nothing, so only the reason is said.
-void Calculator::OutputWindow_paste()
+// A refused paste changes nothing: its reason is shown over the display, where the eyes are,
+// until the next key, and said.
+void Calculator::OutputWindow_paste(bool fromMenu)
 {
     const bool displayHadFocus = OutputWindow->hasFocus();
     const PasteResult pasted =
         m_keypad.TryPaste(QGuiApplication::clipboard()->text().toStdString());
     if (!pasted.taken) {
+        OutputWindow->setNotice(
+            QString::fromUtf8(pasted.why.data(), static_cast<qsizetype>(pasted.why.size())));
         announce(std::string(pasted.why));
         return;
     }
     showKeypad();
     OutputWindow->setFocus(Qt::OtherFocusReason);
-    // A screen reader reads the display itself when the focus moves onto it.
-    if (displayHadFocus) {
+    // A screen reader reads the display itself when the focus moves onto it, also when it comes
+    // back from the menu the paste was chosen on.
+    if (displayHadFocus && !fromMenu) {
         announce(spokenDisplay(m_keypad.display()));
     }
 }
@@ -832,8 +916,9 @@ bool Calculator::eventFilter(QObject* watched, QEvent* event)
         const bool first = receiver == (focus != nullptr ? focus : this);
         if (receiver->window() == this && first) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
+            OutputWindow->setNotice({}); // a refused paste's reason stays until the next key
             if (key.matches(QKeySequence::Paste)) {
-                OutputWindow_paste();
+                OutputWindow_paste(false);
                 return true;
             }
             if (focusedControlActs(key, focus) || radixArrowRefused(key, focus)) {

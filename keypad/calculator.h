@@ -84,7 +84,7 @@ private:
     QRadioButton* radixOption(std::int16_t radix) const;
     void Angle_clicked(std::int16_t unit);
     void InvCheckBox_clicked(bool checked);
-    void OutputWindow_paste();
+    void OutputWindow_paste(bool fromMenu);
     void About_clicked();
     void mnuq_triggered();
     void mnuQuantovista_triggered();

@@ -58,6 +58,7 @@ private slots:
     void aboutPictureOpensFromTheKeyboard();
     void enterWorksTheFocusedControlAndIsEqualsOnTheDisplay();
     void keyPressWithMillionsOfRomanDigitsShown();
+    void caretKeysMoveThroughTheDisplay();
     void saysWhatEachPressChangedOnce();
 
 private:
@@ -185,6 +186,10 @@ void CalculatorTest::opensInItsDesignState()
     const QPoint emptyCell(8 + 24, 72 + 2 * 48 + 24);          // row 3, column 1
     for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
         QVERIFY(!key(i)->geometry().contains(emptyCell));
+    }
+    for (const QAbstractButton* option :
+         m_window->centralWidget()->findChildren<QAbstractButton*>()) {
+        QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
     }
     QCOMPARE(control<QWidget>("About")->toolTip(), "Vidizod Icon");
     QVERIFY(!control<QAction>("mnuQuantovista")->isEnabled()); // no about window yet
@@ -395,8 +400,13 @@ void CalculatorTest::pastesANumberTheModeCanEnter()
     // A paste taken moves the focus to the display, which a screen reader then reads itself:
     // nothing more is announced. A refusal is said with its reason.
     QCOMPARE(said(), refusal.isEmpty() ? beforePaste : refusal);
-    type(after);
-    QCOMPARE(shown(), display);
+    // And shown over the display, where the eyes are, until the next key.
+    QCOMPARE(this->display()->notice(), refusal);
+    type(after.isEmpty() ? QString("\b") : after);
+    QCOMPARE(this->display()->notice(), QString());
+    if (!after.isEmpty()) {
+        QCOMPARE(shown(), display);
+    }
 }
 
 void CalculatorTest::contextMenuPastesBesideCopy()
@@ -410,12 +420,11 @@ void CalculatorTest::contextMenuPastesBesideCopy()
         for (QAction* action : menu->actions()) {
             offered << action->text();
         }
+        QTRY_COMPARE(menu->activeAction(), menu->actions().constFirst()); // heard as it opens
         menu->actions().constLast()->trigger();
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            display()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(display(), &event);
+    QTest::keyClick(display(), Qt::Key_F10, Qt::ShiftModifier); // as the Menu key
     QCOMPARE(offered, QStringList({"&Copy", "&Paste"}));
     QCOMPARE(shown(), "42");
     m_window->activateWindow(); // back from the menu, which the offscreen platform does not do
@@ -876,6 +885,59 @@ void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
     measure("Ctrl+V of the numeral",
             [this] { QTest::keyClick(display(), Qt::Key_V, Qt::ControlModifier); });
     QCOMPARE(display()->utf8(), numeral);
+}
+
+// Left, Right, Ctrl+Left, Ctrl+Right, Home and End move a caret that assistive technology sees,
+// word by word as a line edit does, the longest numeral included, and the text scrolls with it.
+void CalculatorTest::caretKeysMoveThroughTheDisplay()
+{
+    const auto caret = [this] {
+        return QAccessible::queryAccessibleInterface(display())->textInterface()->cursorPosition();
+    };
+    const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(display(), static_cast<Qt::Key>(code), modifiers);
+    };
+    type("1/0=");
+    QCOMPARE(shown(), "ERROR - Divide by Zero");
+    QCOMPARE(caret(), 22);
+    struct Step
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int caret;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, 21},      {Qt::Key_Left, Qt::ControlModifier, 18}, // "Zero"
+        {Qt::Key_Left, Qt::ControlModifier, 15},                                          // "by"
+        {Qt::Key_Home, Qt::NoModifier, 0},       {Qt::Key_Left, Qt::NoModifier, 0},
+        {Qt::Key_Right, Qt::NoModifier, 1},      {Qt::Key_Right, Qt::ControlModifier, 6}, // "-"
+        {Qt::Key_Right, Qt::ControlModifier, 8}, // "Divide"
+        {Qt::Key_End, Qt::NoModifier, 22},       {Qt::Key_Right, Qt::NoModifier, 22}};
+    for (const Step& step : steps) {
+        key(step.key, step.modifiers);
+        QCOMPARE(caret(), step.caret);
+    }
+    type("\x1b"); // a new text puts the caret at its end
+    QCOMPARE(caret(), 2);
+
+    type("2147483647");
+    clickOption("Roman");
+    display()->setFocus();
+    QCOMPARE(caret(), 2147490);
+    key(Qt::Key_Left, Qt::ControlModifier); // the last of the lines a screen reader is given
+    QCOMPARE(caret(), 2147440);
+    key(Qt::Key_Home);
+    QCOMPARE(caret(), 0);
+    QCOMPARE(display()->visibleRange().first, 0U);
+    const std::size_t shownEnd = display()->visibleRange().second;
+    for (std::size_t i = 0; i < shownEnd; ++i) {
+        key(Qt::Key_Right);
+    }
+    QCOMPARE(display()->visibleRange().first, 0U); // at the edge: nothing scrolled yet
+    key(Qt::Key_Right);
+    QCOMPARE(display()->visibleRange().second, shownEnd + 1);
+    key(Qt::Key_End);
+    QCOMPARE(display()->visibleRange().second, 2147490U);
 }
 
 // Where the focus moves to the display a screen reader reads it; everything else is announced.
