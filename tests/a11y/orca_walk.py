@@ -219,9 +219,10 @@ def walk_about(orca, app):
     window(app, ABOUT)
     xdotool("key", "Return")
     window_gone(app, ABOUT)
-    # Without a window manager nothing gives the keypad its focus back; a desktop would.
+    # Without a window manager nothing gives the keypad its focus back; a desktop would. The
+    # focus is where it was: on the picture that opened the window (Enter on it is no "=").
     focus_x_window(KEYPAD)
-    orca.hear(r"Display read only text")
+    orca.hear(r"About Quantovista push button.*")
 
 
 WALKS = {"main": walk_main, "keypad": walk_keypad, "sunrise": walk_sunrise,
