@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply); // NOLINT: xcb's replies are malloc'ed
+    std::free(reply); // xcb gives its replies from malloc
     return found;
 }
 
