@@ -119,13 +119,17 @@ def walk_keypad(orca, app):
                        ("ctrl+Left", r"15?")):  # the word, or its part Orca passed
         orca.press(key, heard, key + " in the display")
     # Its menu opens from the keyboard and is heard; a paste chosen there is heard once.
+    # Orca says the menu's first item, then the window again; keys sent before it has said both
+    # may reach it while it still takes the menu for open.
     orca.press("shift+F10", r"Copy", "Shift+F10: the display's menu")
+    orca.hear_in_order(r"Copy", KEYPAD + r" frame")
     orca.press("Escape", r"escape ")
     orca.press("Tab", r"Dec")
     orca.press("shift+Tab", r"Display read only text")
     xdotool("key", "ctrl+c")  # copies 15, silently
     orca.press("Escape", r"0\.")
     orca.press("Menu", r"Copy")
+    orca.hear_in_order(r"Copy", KEYPAD + r" frame")
     orca.press("Down", r"Paste")
     orca.press("Return", r"15", "Paste from the menu")
     settle()
