@@ -21,9 +21,11 @@ screenshot_packages=(xvfb xauth x11-utils imagemagick xdotool qt6-gtk-platformth
 # The contrast test also runs under GNOME's dark style and qt6ct's dark colours, the keyboard
 # test under a German layout (setxkbmap); lintian checks the package. Mesa's DRI driver, which
 # weston only recommends, is on every desktop, and Qt's Wayland surfaces load it through EGL: the
-# tests see it too.
+# tests see it too. The keypad is fitted to a laptop's screen under a window manager (openbox)
+# that draws title bars and keeps a panel's room.
 test_packages=(weston qt6-wayland xvfb xauth xdotool dbus-daemon libglib2.0-bin at-spi2-core
-    python3-pyatspi orca qt6-gtk-platformtheme qt6ct x11-xkb-utils lintian libgl1-mesa-dri)
+    python3-pyatspi orca qt6-gtk-platformtheme qt6ct x11-xkb-utils lintian libgl1-mesa-dri
+    openbox)
 
 # The releases this set-up knows, and the names that differ between them: Liberation's fonts
 # 2.x are fonts-liberation2 in Debian 12 and fonts-liberation in Debian 13, where the other name

@@ -2,8 +2,8 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
-#include "app/decimal_key.h"
 #include "app/twips.h"
+#include "app/typed_decimal.h"
 #include "app/windows.h"
 
 #include <algorithm>
@@ -251,7 +251,9 @@ void frmMain::createMenus()
     QAction* sunset = MNUview->addAction("Sunrise/Sunset", [] { showWindow(WindowKind::Sunrise); });
     sunset->setObjectName("sunset");
     sunset->setEnabled(hasWindowFactory(WindowKind::Sunrise));
-    QAction* mb = MNUview->addAction("&Conversions", [] { showWindow(WindowKind::Conversions); });
+    // The keypad fits itself to the screen by this window's frame, title bar included.
+    QAction* mb =
+        MNUview->addAction("&Conversions", [this] { showWindow(WindowKind::Conversions, this); });
     mb->setObjectName("mb");
     mb->setShortcut(Qt::CTRL | Qt::Key_C);
     mb->setEnabled(hasWindowFactory(WindowKind::Conversions));
@@ -388,16 +390,13 @@ bool frmMain::txtInput_keyPress(const QKeyEvent& event)
         txtInput_recall(m_history.newer(), "No later expression");
         return true;
     }
-    if (event.text().size() == 1 && (event.modifiers() & Qt::KeypadModifier)) {
-        const char32_t typed = event.text().front().unicode();
-        const char32_t taken = decimalKeyCharacter(typed, true);
-        if (taken != typed) { // typed as the point itself, so the line edit's undo and limit apply
-            QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event.modifiers(),
-                            QString(QChar(taken)), event.isAutoRepeat(),
-                            static_cast<quint16>(event.count()));
-            QCoreApplication::sendEvent(txtInput, &point);
-            return true;
-        }
+    if (const char32_t taken = typedCharacter(event);
+        taken != 0 && taken != event.text().front().unicode()) {
+        // Typed as the point itself, so that the line edit's undo and limit apply.
+        QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event.modifiers(), QString(QChar(taken)),
+                        event.isAutoRepeat(), static_cast<quint16>(event.count()));
+        QCoreApplication::sendEvent(txtInput, &point);
+        return true;
     }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || txtInput->text().isEmpty()) {
@@ -414,15 +413,17 @@ void frmMain::txtInput_recall(std::optional<std::string_view> expression, const 
         m_announcer->announce(none);
         return;
     }
+    const int caretBefore = txtInput->cursorPosition();
     txtInput->selectAll();
     txtInput->insert(
         QString::fromUtf8(expression->data(), static_cast<qsizetype>(expression->size())));
     FocusInputEnd();
-    // A screen reader reads the text put into the focused line itself; announcing it too would
-    // say it twice. Only what that reading leaves out is told: that the line is now empty, or
-    // the length of a long expression.
+    // A screen reader reads the line again when Up or Down moves its caret; announcing it too
+    // would say it twice. Where the caret stays (a recalled text as long as the line, caret at
+    // the end) nothing moves and it would say nothing, so the text is told. Otherwise only what
+    // that reading leaves out: that the line is now empty, or the length of a long expression.
     const std::string spoken = spokenExpression(*expression);
-    if (spoken != *expression) {
+    if (spoken != *expression || txtInput->cursorPosition() == caretBefore) {
         m_announcer->announce(QString::fromStdString(spoken));
     }
 }

@@ -2,9 +2,9 @@
 
 #include "app/accessibility.h"
 #include "app/artwork.h"
-#include "app/decimal_key.h"
 #include "app/screen_fit.h"
 #include "app/twips.h"
+#include "app/typed_decimal.h"
 #include "app/windows.h"
 #include "keypad/output_display.h"
 #include "keypad/spoken_keypad.h"
@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -190,6 +191,54 @@ void paintLightGrey(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
+// The desktop's own style for options and check boxes, their marks and the gap after them drawn
+// at the layout's scale: at full size they would crowd out the captions of a smaller layout.
+class ScaledMarkStyle : public QProxyStyle
+{
+public:
+    explicit ScaledMarkStyle(double scale)
+        : QProxyStyle(QApplication::style()->name())
+        , m_scale(scale)
+    {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        const int full = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return static_cast<int>(std::lround(full * m_scale));
+        default:
+            return full;
+        }
+    }
+
+private:
+    double m_scale;
+};
+
+// Where the caption still does not fit (the smallest layouts), the control grows into the free
+// room beside it, and where that is not enough its font shrinks, until the caption shows whole.
+void keepCaptionWhole(QAbstractButton* button, int room)
+{
+    if (button->sizeHint().width() <= button->width()) {
+        return;
+    }
+    button->resize(std::max(button->width(), std::min(room, button->sizeHint().width())),
+                   button->height());
+    QFont font = button->font();
+    constexpr qreal kSmallest = 3;
+    while (button->sizeHint().width() > button->width() && font.pointSizeF() > kSmallest) {
+        font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.25));
+        button->setFont(font);
+    }
+}
+
 } // namespace
 
 Calculator::Calculator(QWidget* owner)
@@ -274,7 +323,8 @@ void Calculator::createControls()
     OutputWindow = place(new OutputDisplay(m_client), "OutputWindow",
                          scaledRect(120, 120, 4215, 285), "Calculator Output Window");
     OutputWindow->setAccessibleName("Display");
-    connect(OutputWindow, &OutputDisplay::pasteRequested, this, &Calculator::OutputWindow_paste);
+    connect(OutputWindow, &OutputDisplay::pasteRequested, this,
+            [this] { OutputWindow_paste(true); });
     m_announcer = new Announcer(m_client);
 
     RadixFrame = place(new ControlGroup("Radix", m_client), "RadixFrame",
@@ -316,6 +366,22 @@ void Calculator::createControls()
               "Inverse - Causes some keys to perform the inverse of what's on the key");
     paintLightGrey(InvCheckBox);
     connect(InvCheckBox, &QCheckBox::clicked, this, &Calculator::InvCheckBox_clicked);
+
+    // Room to the next control (or the frame's end), in twips.
+    const std::pair<QAbstractButton*, int> rooms[] = {
+        {Roman, 840}, {Hex, 840}, {Dec, 840},  {Oct, 720},        {Bin, 855},
+        {Deg, 720},   {Rad, 720}, {Grad, 855}, {InvCheckBox, 720}};
+    QStyle* marks = nullptr;
+    if (m_layoutScale < 1) {
+        marks = new ScaledMarkStyle(m_layoutScale);
+        marks->setParent(m_client);
+    }
+    for (const auto& [button, room] : rooms) {
+        if (marks != nullptr) {
+            button->setStyle(marks);
+        }
+        keepCaptionWhole(button, scaled(room));
+    }
 
     createKeys();
 
@@ -379,16 +445,29 @@ QScreen* Calculator::homeScreen() const
     return m_owner ? m_owner->screen() : screen();
 }
 
-// What the desktop adds around the window: its own frame once it has been shown framed,
-// otherwise the opener's, which the same window manager drew; nothing where neither is known.
+// What the desktop adds around the window, title bar included: its own frame once it has been
+// shown framed, otherwise the opener's, which the same window manager drew, or another window's
+// of the program; nothing where none is known.
 QSize Calculator::frameExtent() const
 {
-    const QSize own = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
-    if (own != QSize(0, 0) || !m_owner || !m_owner->isVisible()) {
+    const auto extent = [](const QWidget* window) {
+        return (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
+    };
+    const QSize own = extent(this);
+    if (own != QSize(0, 0)) {
         return own;
     }
-    const QWidget* opener = m_owner->window();
-    return (opener->frameGeometry().size() - opener->size()).expandedTo(QSize(0, 0));
+    if (m_owner && m_owner->isVisible()) {
+        return extent(m_owner->window());
+    }
+    // Opened without an opener: any shown window of the program has the desktop's frame.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isWindow() &&
+            window->windowType() == Qt::Window && extent(window) != QSize(0, 0)) {
+            return extent(window);
+        }
+    }
+    return own;
 }
 
 // On a screen too small for the window as drawn (1366 x 768 at 150 % leaves about 911 x 485
@@ -573,6 +652,7 @@ void Calculator::PressButton(int index)
 
 void Calculator::runOperation(int index)
 {
+    OutputWindow->setNotice({});
     const KeypadSnapshot before = snapshot(m_keypad);
     const bool displayHadFocus = OutputWindow->hasFocus();
     const bool handBack = m_keypad.dispatch(index);
@@ -632,10 +712,35 @@ void Calculator::showEnabledKeys()
 
 void Calculator::Radix_clicked(std::int16_t radix)
 {
-    const std::int16_t before = m_keypad.state().iCurrentRadix;
-    m_keypad.clickRadix(radix);
+    QRadioButton* clicked = radixOption(radix);
+    const bool focused = clicked->hasFocus();
+    if (!m_keypad.clickRadix(radix)) {
+        // The check goes back to the mode in force, and the focus with it where the keyboard
+        // moved it, so that what is seen, heard and typed agree.
+        QRadioButton* inForce = radixOption(m_keypad.state().iCurrentRadix);
+        inForce->setChecked(true);
+        if (focused) {
+            inForce->setFocus(Qt::OtherFocusReason);
+        }
+    }
     showKeypad();
-    announce(spokenRadixClick(m_keypad, before));
+    announce(spokenRadixClick(m_keypad, radix));
+}
+
+QRadioButton* Calculator::radixOption(std::int16_t radix) const
+{
+    switch (radix) {
+    case kRadixRoman:
+        return Roman;
+    case kRadixHex:
+        return Hex;
+    case kRadixOct:
+        return Oct;
+    case kRadixBin:
+        return Bin;
+    default:
+        return Dec;
+    }
 }
 
 void Calculator::Angle_clicked(std::int16_t unit)
@@ -662,20 +767,24 @@ void Calculator::InvCheckBox_clicked(bool checked)
     }
 }
 
-// A refused paste changes nothing, so only the reason is said.
-void Calculator::OutputWindow_paste()
+// A refused paste changes nothing: its reason is shown over the display, where the eyes are,
+// until the next key, and said.
+void Calculator::OutputWindow_paste(bool fromMenu)
 {
     const bool displayHadFocus = OutputWindow->hasFocus();
     const PasteResult pasted =
         m_keypad.TryPaste(QGuiApplication::clipboard()->text().toStdString());
     if (!pasted.taken) {
+        OutputWindow->setNotice(
+            QString::fromUtf8(pasted.why.data(), static_cast<qsizetype>(pasted.why.size())));
         announce(std::string(pasted.why));
         return;
     }
     showKeypad();
     OutputWindow->setFocus(Qt::OtherFocusReason);
-    // A screen reader reads the display itself when the focus moves onto it.
-    if (displayHadFocus) {
+    // A screen reader reads the display itself when the focus moves onto it, also when it comes
+    // back from the menu the paste was chosen on.
+    if (displayHadFocus && !fromMenu) {
         announce(spokenDisplay(m_keypad.display()));
     }
 }
@@ -714,11 +823,10 @@ bool Calculator::Form_KeyPress(const QKeyEvent& event)
         character = 27;
         break;
     default:
-        if (event.text().size() != 1) {
+        character = typedCharacter(event);
+        if (character == 0) {
             return false;
         }
-        character = decimalKeyCharacter(event.text().front().unicode(),
-                                        event.modifiers() & Qt::KeypadModifier);
     }
     // With Ctrl a letter types its control character (Ctrl+M is Enter), whatever text the
     // platform reports with it; Ctrl+R and the like are then free to be shortcuts.
@@ -754,6 +862,49 @@ bool Calculator::shortcutPress(const QKeyEvent& event)
     return false;
 }
 
+// Enter is "=" where the number is, on the display; on a key, an option, "Inv" or the About
+// picture it works the focused control, as Enter does on a focused button everywhere else.
+bool Calculator::focusedControlActs(const QKeyEvent& event, QWidget* focus)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || !plain || focus == nullptr || focus == OutputWindow || !m_client ||
+        !m_client->isAncestorOf(focus)) {
+        return false;
+    }
+    if (event.isAutoRepeat()) {
+        return true; // one press per press, as with Space
+    }
+    if (const auto found = std::find(pbButton.begin(), pbButton.end(), focus);
+        found != pbButton.end()) {
+        PressButton(static_cast<int>(found - pbButton.begin()));
+        return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+        button->click();
+        return true;
+    }
+    if (auto* pressable = qobject_cast<PressableWidget*>(focus)) {
+        pressable->press();
+        return true;
+    }
+    return false;
+}
+
+// An arrow in the radix options selects the next one; while an error shows, no mode can be
+// selected, so the focus stays with the check on the mode in force and the reason is said.
+bool Calculator::radixArrowRefused(const QKeyEvent& event, QWidget* focus)
+{
+    const bool arrow = event.key() == Qt::Key_Left || event.key() == Qt::Key_Right ||
+                       event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    if (!arrow || !m_keypad.state().bError || focus == nullptr ||
+        !RadixFrame->isAncestorOf(focus)) {
+        return false;
+    }
+    announce(std::string(kRadixRefused));
+    return true;
+}
+
 bool Calculator::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && m_loaded && watched->isWidgetType()) {
@@ -765,8 +916,12 @@ bool Calculator::eventFilter(QObject* watched, QEvent* event)
         const bool first = receiver == (focus != nullptr ? focus : this);
         if (receiver->window() == this && first) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
+            OutputWindow->setNotice({}); // a refused paste's reason stays until the next key
             if (key.matches(QKeySequence::Paste)) {
-                OutputWindow_paste();
+                OutputWindow_paste(false);
+                return true;
+            }
+            if (focusedControlActs(key, focus) || radixArrowRefused(key, focus)) {
                 return true;
             }
             // A combination that presses a key of its own is used up here, so that Del and F9

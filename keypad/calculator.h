@@ -63,6 +63,8 @@ private:
     void Form_Load();
     bool Form_KeyPress(const QKeyEvent& event);
     bool shortcutPress(const QKeyEvent& event);
+    bool focusedControlActs(const QKeyEvent& event, QWidget* focus);
+    bool radixArrowRefused(const QKeyEvent& event, QWidget* focus);
 
     void SetupCommandButtons();
     void InitCmdButton(CmdButtonInfo& r, CmdPictureBox& pb, std::string_view caption);
@@ -79,9 +81,10 @@ private:
     void runOperation(int index);
 
     void Radix_clicked(std::int16_t radix);
+    QRadioButton* radixOption(std::int16_t radix) const;
     void Angle_clicked(std::int16_t unit);
     void InvCheckBox_clicked(bool checked);
-    void OutputWindow_paste();
+    void OutputWindow_paste(bool fromMenu);
     void About_clicked();
     void mnuq_triggered();
     void mnuQuantovista_triggered();

@@ -59,15 +59,15 @@ enum class KeyAction {
     Equals,
 };
 
-// When a typed character of the key presses it. The conditions on digits read either the selected
-// radix option or the mode itself, as the two may disagree after a refused radix click.
+// When a typed character of the key presses it, by the radix mode in force: a refused radix click
+// leaves the checked option on that mode, so the options, the keys and the keyboard follow one.
 enum class TypedWhen {
     Always,
     RadixNotRoman,
-    DecOctHexSelected,
-    DecHexSelected,
-    HexSelected,
-    DecSelected,
+    RadixDecOctHex,
+    RadixDecHex,
+    RadixHex,
+    RadixDec,
     RadixRoman,
     RadixRomanOrHex,
     Enabled, // the key works in the current mode

@@ -265,19 +265,16 @@ PasteResult Keypad::TryPaste(std::string_view text) noexcept
     return {true, {}};
 }
 
-void Keypad::clickRadix(std::int16_t radix) noexcept
+bool Keypad::clickRadix(std::int16_t radix) noexcept
 {
-    if (!isRadix(radix)) {
-        return;
-    }
-    m_selectedRadix = radix;
-    if (m_state.bError) {
-        return;
+    if (!isRadix(radix) || m_state.bError) {
+        return false;
     }
     // A display that cannot be re-expressed shows an error, but the mode still follows the option
     // so that the keys, the keyboard and the option agree.
     ConvertOutputWindowText(m_state.iCurrentRadix, radix);
     m_state.iCurrentRadix = radix;
+    return true;
 }
 
 void Keypad::clickAngle(std::int16_t unit) noexcept
@@ -297,8 +294,6 @@ std::optional<int> Keypad::keyButton(char32_t character) const noexcept
     if (character == 0 || character > 0x7F) {
         return std::nullopt;
     }
-    // The digits that exist only in some modes follow the selected option, the others the mode.
-    const std::int16_t option = m_selectedRadix;
     const std::int16_t radix = m_state.iCurrentRadix;
     for (int i = 0; i < kKeypadButtonCount; ++i) {
         const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(i)];
@@ -313,17 +308,17 @@ std::optional<int> Keypad::keyButton(char32_t character) const noexcept
         case TypedWhen::RadixNotRoman:
             pressed = radix != kRadixRoman;
             break;
-        case TypedWhen::DecOctHexSelected:
-            pressed = option == kRadixDec || option == kRadixOct || option == kRadixHex;
+        case TypedWhen::RadixDecOctHex:
+            pressed = radix == kRadixDec || radix == kRadixOct || radix == kRadixHex;
             break;
-        case TypedWhen::DecHexSelected:
-            pressed = option == kRadixDec || option == kRadixHex;
+        case TypedWhen::RadixDecHex:
+            pressed = radix == kRadixDec || radix == kRadixHex;
             break;
-        case TypedWhen::HexSelected:
-            pressed = option == kRadixHex;
+        case TypedWhen::RadixHex:
+            pressed = radix == kRadixHex;
             break;
-        case TypedWhen::DecSelected:
-            pressed = option == kRadixDec;
+        case TypedWhen::RadixDec:
+            pressed = radix == kRadixDec;
             break;
         case TypedWhen::RadixRoman:
             pressed = radix == kRadixRoman;

@@ -58,7 +58,7 @@ public:
     Keypad() noexcept;
 
     // Each (re)opening of the window. Keeps xMemory and bFirstNum from the last opening; resets
-    // the rest, the display ("0." in black), "Inv" and the selected radix option (decimal).
+    // the rest, the display ("0." in black) and "Inv".
     void load() noexcept;
     // A counted press of key 0 to 51, from the mouse or the keyboard; the enabled state is not
     // consulted. Returns false only when "Asn" or "Acs" stopped at once on an error text, the one
@@ -71,9 +71,9 @@ public:
     // "+/-" acts. It then replaces the display as a new entry typed key by key, followed by
     // "+/-" for the sign. Anything else, or while an error text is shown, changes nothing.
     PasteResult TryPaste(std::string_view text) noexcept;
-    // A click on a radix option; refused while bError is set, when selectedRadix() and
-    // iCurrentRadix then disagree until the next accepted click.
-    void clickRadix(std::int16_t radix) noexcept;
+    // A click on a radix option. Refused while bError is set: the mode stays, and so must the
+    // check of the options, which the window takes from iCurrentRadix. Returns whether taken.
+    bool clickRadix(std::int16_t radix) noexcept;
     void clickAngle(std::int16_t unit) noexcept;
     // The "Inv" box's new check state, from the user or from code.
     void clickInv(bool checked) noexcept;
@@ -89,7 +89,6 @@ public:
     const std::string& display() const noexcept { return m_display; }
     std::int32_t displayColour() const noexcept { return m_displayColour; }
     bool invChecked() const noexcept { return m_invChecked; }
-    std::int16_t selectedRadix() const noexcept { return m_selectedRadix; }
     // The caption key index shows now ("Asn" for 12 while "Inv" is checked); "" out of range.
     std::string_view caption(int index) const noexcept;
     // What a screen reader calls key index now ("Arc sine" for 12 while "Inv" is checked).
@@ -140,7 +139,6 @@ private:
     std::string m_display = "0.";
     std::int32_t m_displayColour = kDisplayBlack;
     bool m_invChecked = false;
-    std::int16_t m_selectedRadix = kRadixDec;
 };
 
 // The display as a screen reader should say it: the text itself, or for a text too long to

@@ -1,6 +1,7 @@
 #include "keypad/output_display.h"
 
 #include "app/accessibility.h"
+#include "app/twips.h"
 #include "keypad/keypad_state.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 namespace vq {
 namespace {
@@ -97,8 +99,11 @@ public:
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return characterCount(); }
-    void setCursorPosition(int) override {}
+    int cursorPosition() const override
+    {
+        return static_cast<int>(std::min<qsizetype>(display()->caretPosition(), INT_MAX));
+    }
+    void setCursorPosition(int position) override { display()->setCaretPosition(position); }
     QString text(int startOffset, int endOffset) const override
     {
         return display()->text(startOffset, endOffset);
@@ -216,6 +221,9 @@ void OutputDisplay::setText(std::string_view utf8)
                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     m_length = m_ascii ? static_cast<qsizetype>(m_text.size()) : text().size();
     m_hiddenRight = 0;
+    m_caret = m_length;
+    m_caretShown = false;
+    m_notice.clear();
     update();
     if (told) {
         const QString inserted = piece(m_text, prefix, m_text.size() - suffix);
@@ -287,14 +295,99 @@ void OutputDisplay::scrollTo(std::size_t hiddenRight)
     }
 }
 
-void OutputDisplay::scrollBy(int characters)
+void OutputDisplay::scrollToCaret()
 {
-    const std::size_t end = m_text.size() - m_hiddenRight;
-    if (characters < 0 && end > 0) {
-        scrollTo(m_text.size() - characterBefore(m_text, end));
-    } else if (characters > 0 && end < m_text.size()) {
-        scrollTo(m_text.size() - characterAfter(m_text, end));
+    const std::size_t caret = byteOffset(m_caret);
+    const auto [begin, end] = visibleRange();
+    if (caret > end) {
+        scrollTo(m_text.size() - caret);
+    } else if (caret < begin) {
+        // The caret's character first: as many characters after it as fit.
+        const QFontMetricsF metrics(font(), this);
+        const qreal available = textArea().width();
+        std::size_t last = caret;
+        qreal used = 0;
+        while (last < m_text.size()) {
+            const std::size_t after = characterAfter(m_text, last);
+            used += metrics.horizontalAdvance(piece(m_text, last, after));
+            if (used > available) {
+                break;
+            }
+            last = after;
+        }
+        scrollTo(m_text.size() - std::max(last, characterAfter(m_text, caret)));
     }
+}
+
+std::size_t OutputDisplay::byteOffset(qsizetype position) const
+{
+    if (m_ascii) {
+        return static_cast<std::size_t>(position);
+    }
+    return static_cast<std::size_t>(text().left(position).toUtf8().size());
+}
+
+void OutputDisplay::setCaretPosition(qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, m_length);
+    if (!m_ascii && position > 0 && position < m_length && text().at(position).isLowSurrogate()) {
+        --position; // not inside a character
+    }
+    m_caretShown = true;
+    if (position != m_caret) {
+        m_caret = position;
+        scrollToCaret();
+        if (QAccessible::isActive()) {
+            QAccessibleTextCursorEvent moved(this, static_cast<int>(m_caret));
+            QAccessible::updateAccessibility(&moved);
+        }
+    }
+    update();
+}
+
+// Where Ctrl+Left (-1) or Ctrl+Right (+1) takes the caret: to the beginning of the word before
+// it, or of the word after it, as in a line edit; words are those a screen reader is given, which
+// end at the ends of its lines, so a numeral of millions of letters is crossed line by line.
+qsizetype OutputDisplay::wordStep(int direction) const
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
+        const_cast<OutputDisplay*>(this)); // NOLINT: the interface only reads
+    QAccessibleTextInterface* words = accessible ? accessible->textInterface() : nullptr;
+    if (words == nullptr) {
+        return m_caret;
+    }
+    const auto around = [words](qsizetype at, bool* blank) {
+        int start = 0;
+        int end = 0;
+        const QString word =
+            oneLineText(*words, static_cast<int>(at), QAccessible::WordBoundary, 0, &start, &end);
+        *blank = word.trimmed().isEmpty();
+        return std::pair<qsizetype, qsizetype>(start, end);
+    };
+    bool blank = false;
+    qsizetype at = m_caret;
+    if (direction < 0) {
+        while (at > 0) {
+            const auto [start, end] = around(at - 1, &blank);
+            at = start;
+            if (!blank) {
+                break;
+            }
+        }
+        return at;
+    }
+    if (at >= m_length) {
+        return m_length;
+    }
+    at = around(at, &blank).second;
+    while (at < m_length) {
+        const auto [start, end] = around(at, &blank);
+        if (!blank) {
+            break;
+        }
+        at = end;
+    }
+    return at;
 }
 
 void OutputDisplay::paintEvent(QPaintEvent*)
@@ -308,6 +401,29 @@ void OutputDisplay::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Text));
     const qreal baseline = std::round((height() - metrics.height()) / 2 + metrics.ascent());
     painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(shown), baseline), shown);
+    if (m_caretShown && hasFocus()) {
+        const std::size_t caret = std::clamp(byteOffset(m_caret), begin, end);
+        const qreal x =
+            std::round(area.right() - metrics.horizontalAdvance(piece(m_text, caret, end)));
+        painter.setClipping(false);
+        painter.fillRect(QRectF(x - 0.5, baseline - metrics.ascent(), 1, metrics.height()),
+                         palette().color(QPalette::Text));
+    }
+    if (!m_notice.isEmpty()) {
+        // Over the text, on the display's own white, where the eyes are after a paste.
+        QFont italic = font();
+        italic.setItalic(true);
+        const QFontMetricsF noticeMetrics(italic, this);
+        const QString shownNotice =
+            noticeMetrics.elidedText(m_notice, Qt::ElideRight, area.width() - 2 * kMargin);
+        const QRectF behind(area.left(), 0, noticeMetrics.horizontalAdvance(shownNotice) + kMargin,
+                            height());
+        painter.setClipRect(area);
+        painter.fillRect(behind, palette().color(QPalette::Base));
+        painter.setFont(italic);
+        painter.setPen(errorRed());
+        painter.drawText(QPointF(area.left(), baseline), shownNotice);
+    }
 }
 
 void OutputDisplay::keyPressEvent(QKeyEvent* event)
@@ -316,18 +432,23 @@ void OutputDisplay::keyPressEvent(QKeyEvent* event)
         copy();
         return;
     }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        showMenu(caretPoint(), true);
+        return;
+    }
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     switch (event->key()) {
     case Qt::Key_Left:
-        scrollBy(-1);
+        setCaretPosition(ctrl ? wordStep(-1) : m_caret - 1);
         break;
     case Qt::Key_Right:
-        scrollBy(1);
+        setCaretPosition(ctrl ? wordStep(1) : m_caret + 1);
         break;
     case Qt::Key_Home:
-        scrollTo(mostHiddenRight());
+        setCaretPosition(0);
         break;
     case Qt::Key_End:
-        scrollTo(0);
+        setCaretPosition(m_length);
         break;
     default:
         event->ignore();
@@ -336,10 +457,46 @@ void OutputDisplay::keyPressEvent(QKeyEvent* event)
 
 void OutputDisplay::contextMenuEvent(QContextMenuEvent* event)
 {
+    // From the keyboard (the Menu key) the menu opens at the caret, not where the mouse is.
+    const bool fromKeyboard = event->reason() != QContextMenuEvent::Mouse;
+    showMenu(fromKeyboard ? caretPoint() : event->globalPos(), fromKeyboard);
+}
+
+void OutputDisplay::showMenu(const QPoint& at, bool fromKeyboard)
+{
     QMenu menu(this);
-    menu.addAction("&Copy", this, &OutputDisplay::copy);
+    menu.setObjectName("displayMenu");
+    QAction* first = menu.addAction("&Copy", this, &OutputDisplay::copy);
     menu.addAction("&Paste", this, &OutputDisplay::pasteRequested);
-    menu.exec(event->globalPos());
+    if (fromKeyboard) {
+        // Opened from the keyboard, the menu starts on its first item, which a screen reader
+        // then says; with nothing active it would say nothing at all.
+        QTimer::singleShot(0, &menu, [&menu, first] { menu.setActiveAction(first); });
+    }
+    menu.exec(at);
+}
+
+QPoint OutputDisplay::caretPoint() const
+{
+    const auto [begin, end] = visibleRange();
+    const QFontMetricsF metrics(font(), this);
+    const std::size_t caret = std::clamp(byteOffset(m_caret), begin, end);
+    const qreal x = textArea().right() - metrics.horizontalAdvance(piece(m_text, caret, end));
+    return mapToGlobal(QPoint(static_cast<int>(x), height()));
+}
+
+void OutputDisplay::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(); // the caret goes with the focus
+}
+
+void OutputDisplay::setNotice(const QString& notice)
+{
+    if (notice != m_notice) {
+        m_notice = notice;
+        update();
+    }
 }
 
 void OutputDisplay::copy() const

@@ -22,19 +22,11 @@ std::string spokenValue(std::string_view display)
     return display.empty() ? std::string("blank") : spokenDisplay(display);
 }
 
-// The mode a typed character's key waits for: digits that exist in some modes only follow the
-// selected option, as the keyboard does.
-std::int16_t decidingRadix(const Keypad& keypad, const KeypadButton& key)
+// The keys that every mode leaves enabled although only decimal mode gives them an effect.
+bool inertInMode(KeyAction action, std::int16_t radix)
 {
-    switch (key.typedWhen) {
-    case TypedWhen::DecOctHexSelected:
-    case TypedWhen::DecHexSelected:
-    case TypedWhen::HexSelected:
-    case TypedWhen::DecSelected:
-        return keypad.selectedRadix();
-    default:
-        return keypad.state().iCurrentRadix;
-    }
+    return (action == KeyAction::DecimalPoint || action == KeyAction::ChangeSign) &&
+           radix != kRadixDec;
 }
 
 } // namespace
@@ -73,7 +65,9 @@ std::string_view angleName(std::int16_t unit) noexcept
 
 KeypadSnapshot snapshot(const Keypad& keypad)
 {
-    return {keypad.display(), keypad.state().xMemory, keypad.invChecked()};
+    const KeypadVariables& s = keypad.state();
+    return {keypad.display(), s.xMemory, keypad.invChecked(),
+            !s.bError && s.bFirstNum && s.iMathFunction != kNoOperation};
 }
 
 std::string memoryText(const Keypad& keypad)
@@ -111,6 +105,9 @@ std::string spokenPress(const Keypad& keypad, int index, const KeypadSnapshot& b
     }
     const KeyAction action = kKeypadButtons[static_cast<std::size_t>(index)].action;
     const std::string& display = keypad.display();
+    if (!keypad.state().bError && inertInMode(action, keypad.state().iCurrentRadix)) {
+        return spokenRefusal(keypad, index);
+    }
 
     // "12." sounds like "12": a point the key has just put there is said.
     std::string value = spokenValue(display);
@@ -129,6 +126,12 @@ std::string spokenPress(const Keypad& keypad, int index, const KeypadSnapshot& b
     }
     if (before.invChecked && !keypad.invChecked()) {
         changes = joined(changes, "Inv off");
+    } else if (action == KeyAction::ClearAll && keypad.invChecked()) {
+        changes = joined(changes, "Inv still on"); // C leaves it, and the next function inverts
+    }
+    if (action == KeyAction::Equals && !before.pending && !keypad.state().bError) {
+        changes =
+            joined(changes, changes.empty() ? "Nothing to calculate" : "nothing to calculate");
     }
 
     if (displayTold) {
@@ -141,10 +144,10 @@ std::string spokenPress(const Keypad& keypad, int index, const KeypadSnapshot& b
     return joined(value, changes);
 }
 
-std::string spokenRadixClick(const Keypad& keypad, std::int16_t radixBefore)
+std::string spokenRadixClick(const Keypad& keypad, std::int16_t requested)
 {
-    if (keypad.state().iCurrentRadix == radixBefore && keypad.selectedRadix() != radixBefore) {
-        return "Radix unchanged: clear the error first";
+    if (keypad.state().iCurrentRadix != requested) {
+        return std::string(kRadixRefused);
     }
     return spokenValue(keypad.display());
 }
@@ -154,9 +157,8 @@ std::string spokenRefusal(const Keypad& keypad, int index)
     if (index < 0 || index >= kKeypadButtonCount) {
         return {};
     }
-    const KeypadButton& key = kKeypadButtons[static_cast<std::size_t>(index)];
     return std::string(keypad.spokenName(index)) + ": not in " +
-           std::string(radixName(decidingRadix(keypad, key))) + " mode";
+           std::string(radixName(keypad.state().iCurrentRadix)) + " mode";
 }
 
 } // namespace vq

@@ -21,6 +21,7 @@ struct KeypadSnapshot
     std::string display;
     double memory = 0;
     bool invChecked = false;
+    bool pending = false; // "=" would complete an operation
 };
 KeypadSnapshot snapshot(const Keypad& keypad);
 
@@ -29,13 +30,20 @@ std::string memoryText(const Keypad& keypad);
 
 // After a counted press of key index: the display (its new point said as "point"), then what
 // else the press changed that the display does not show: "Memory 60" after a memory key or
-// whenever the memory changed, "Inv off" when an inverse function switched "Inv" off. Without
-// the display where the screen reader reads it anyway (the focus has just moved to it).
+// whenever the memory changed, "Inv off" when an inverse function switched "Inv" off, "Inv still
+// on" after C. Without the display where the screen reader reads it anyway (the focus has just
+// moved to it). A key the mode leaves enabled but without effect says why, as when typed ("Decimal
+// point: not in Hex mode"), and "=" with nothing pending says so rather than the display again,
+// which would sound like a result.
 std::string spokenPress(const Keypad& keypad, int index, const KeypadSnapshot& before,
                         bool displayTold);
 
-// After a click on a radix option: the display in the new mode, or why the mode stayed.
-std::string spokenRadixClick(const Keypad& keypad, std::int16_t radixBefore);
+// Why a radix option clicked while an error shows leaves the mode as it is.
+inline constexpr std::string_view kRadixRefused = "Radix unchanged: clear the error first";
+
+// After a click on the option of radix requested: the display in the new mode, or why the mode
+// stayed.
+std::string spokenRadixClick(const Keypad& keypad, std::int16_t requested);
 
 // Why key index, typed or pressed by its shortcut, did nothing: "Sine: not in Hex mode".
 std::string spokenRefusal(const Keypad& keypad, int index);

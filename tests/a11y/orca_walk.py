@@ -71,23 +71,88 @@ def walk_main(orca, app):
           "the recalled text, not once: %s" % said)
     orca.press("Up", r"No earlier expression", "Up at the oldest")
 
+    # Between expressions as long as each other the caret does not move, and the recalled text
+    # must still be heard, once.
+    for typed, result in (("12", r"12"), ("13", r"13")):
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "50", typed)
+        orca.hear(typed[-1] + " ")
+        orca.press("Return", result)
+    for key, recalled in (("Up", "12"), ("Down", "13")):
+        orca.press(key, recalled, key + " to an expression of the same length")
+        settle()
+        said = orca.since_mark()
+        check(len([s for s in said if re.fullmatch(recalled + r"\.?", s)]) == 1,
+              "%s: the recalled text, not once: %s" % (key, said))
+
 
 def walk_keypad(orca, app):
     open_keypad(orca, app)
 
+    # Enter on the display is "=", and says so when there is nothing to calculate; C says that
+    # Inv stays on.
     for key, heard in (("Escape", r"0\."), ("1", r"1"), ("2", r"12"), ("plus", r"12"),
-                       ("3", r"3"), ("equal", r"15"), ("Escape", r"0\."), ("1", r"1"),
+                       ("3", r"3"), ("equal", r"15"), ("Return", r"Nothing to calculate"),
+                       ("Escape", r"0\."), ("1", r"1"),
                        ("2", r"12"), ("period", r"12 point"), ("ctrl+s", r"Memory 12"),
-                       ("ctrl+i", r"Inv on"), ("Escape", r"0\., Memory 0"), ("period", r"point"),
-                       ("5", r"\.5"), ("s", r"30, Inv off")):
+                       ("ctrl+i", r"Inv on"), ("Escape", r"0\., Memory 0, Inv still on"),
+                       ("period", r"point"), ("5", r"\.5"), ("s", r"30, Inv off")):
         orca.press(key, heard)
 
-    # A radix change refused while an error shows, and why.
+    # A radix change refused while an error shows, and why; the check and the focus stay on the
+    # mode in force, and after C the keys are those of that mode alone.
     for key, heard in (("Escape", r"0\."), ("1", r"1"), ("slash", r"1"), ("0", r"0"),
                        ("equal", r"ERROR - .*"), ("Tab", option("Dec"))):
         orca.press(key, heard)
-    orca.press("Left", r"Radix unchanged: clear the error first", "Left: a refused radix")
-    orca.press("Right", r"ERROR - .*")
+    for key in ("Left", "Right"):
+        said = orca.press(key, r"Radix unchanged: clear the error first", key + ": a refused radix")
+        check(not any(s.startswith(("Hex", "Oct")) for s in said), "%s moved: %s" % (key, said))
+    orca.press("shift+Tab", r"Display read only text")
+    for key, heard in (("Escape", r"0\."), ("1", r"1"), ("5", r"15"),
+                       ("a", r"A: not in Decimal mode"), ("s", r"0\.258819045102521")):
+        orca.press(key, heard, "typed after C: " + key)
+
+    # The caret keys move through the display, heard as in any text field.
+    orca.press("Escape", r"0\.")
+    orca.press("type:15", r"15")
+    for key, heard in (("Home", r"1"), ("Right", r"5"), ("End", r"blank"),
+                       ("ctrl+Left", r"15?")):  # the word, or its part Orca passed
+        orca.press(key, heard, key + " in the display")
+    # Its menu opens from the keyboard and is heard; a paste chosen there is heard once.
+    # Orca says the menu's first item, then the window again; keys sent before it has said both
+    # may reach it while it still takes the menu for open.
+    orca.press("shift+F10", r"Copy", "Shift+F10: the display's menu")
+    orca.hear_in_order(r"Copy", KEYPAD + r" frame")
+    orca.press("Escape", r"escape ")
+    orca.press("Tab", r"Dec")
+    orca.press("shift+Tab", r"Display read only text")
+    xdotool("key", "ctrl+c")  # copies 15, silently
+    orca.press("Escape", r"0\.")
+    orca.press("Menu", r"Copy")
+    orca.hear_in_order(r"Copy", KEYPAD + r" frame")
+    orca.press("Down", r"Paste")
+    orca.press("Return", r"15", "Paste from the menu")
+    settle()
+    said = orca.since_mark()
+    check(len([s for s in said if re.fullmatch(r"15\.?", s)]) == 1, "the paste twice: %s" % said)
+
+    # A key that the mode leaves enabled without effect says why, pressed as typed; Enter on a
+    # focused key presses that key, not "=".
+    orca.press("Tab", r"Dec")
+    orca.press("Left", r"F")
+    orca.press("shift+Tab", r"Display read only text")
+    orca.press("period", r"Decimal point: not in Hex mode", "typed .")
+    orca.press("Tab", r"Hex")
+    for key, heard in (("Tab", r"Deg"), ("Tab", r"Inv.*"), ("Tab", r"A push button.*"),
+                       ("Right", r"B push button.*"), ("Right", r"C push button.*"),
+                       ("Right", r"D push button.*"), ("Right", r"E push button.*"),
+                       ("Down", r"Reciprocal push button.*"), ("Down", r"Power push button.*"),
+                       ("Down", r"9 push button.*"), ("Down", r"6 push button.*"),
+                       ("Down", r"3 push button.*"), ("Down", r"Decimal point push button.*")):
+        orca.press(key, heard)
+    orca.press("Return", r"Decimal point: not in Hex mode", "Enter on the decimal point")
+    orca.press("Tab", r"Hex")
+    orca.press("Right", r"15")
     orca.press("shift+Tab", r"Display read only text")
     orca.press("Escape", r"0\.")
 
@@ -163,9 +228,10 @@ def walk_about(orca, app):
     window(app, ABOUT)
     xdotool("key", "Return")
     window_gone(app, ABOUT)
-    # Without a window manager nothing gives the keypad its focus back; a desktop would.
+    # Without a window manager nothing gives the keypad its focus back; a desktop would. The
+    # focus is where it was: on the picture that opened the window (Enter on it is no "=").
     focus_x_window(KEYPAD)
-    orca.hear(r"Display read only text")
+    orca.hear(r"About Quantovista push button.*")
 
 
 WALKS = {"main": walk_main, "keypad": walk_keypad, "sunrise": walk_sunrise,

@@ -5,15 +5,18 @@
 #include "keypad/output_display.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using vq::CmdPictureBox;
 
-// The keypad window on a 1366 x 768 screen at 150 % (run with a screen of that size and
-// QT_SCALE_FACTOR=1.5): 911 x 512 pixels, too few for the window as drawn, 372 x 516 pixels of
-// client area under its menu bar.
+// The keypad window on a screen too small for it as drawn, at 150 % (run with QT_SCALE_FACTOR=1.5
+// and a screen of 1366 x 768, which leaves 911 x 512 pixels for 372 x 516 pixels of client area
+// under a menu bar, or of 768 x 432, where the keypad is drawn at half size).
 class CalculatorSmallScreenTest : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ private slots:
     void cleanup();
     void laidOutSmallerInProportionAndWhollyOnTheScreen();
     void everyKeyIsVisibleAndPressesWithTheMouse();
+    void everyCaptionShowsWhole();
 
 private:
     CmdPictureBox* key(int index) const
@@ -43,7 +47,7 @@ void CalculatorSmallScreenTest::initTestCase()
 {
     QScreen* screen = QApplication::primaryScreen();
     QCOMPARE(screen->devicePixelRatio(), 1.5);
-    QCOMPARE(screen->availableGeometry().size(), QSize(911, 512));
+    QVERIFY(screen->availableGeometry().height() <= 512);
     m_opener.setGeometry(100, 100, 300, 200);
     m_opener.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_opener));
@@ -117,6 +121,38 @@ void CalculatorSmallScreenTest::everyKeyIsVisibleAndPressesWithTheMouse()
     QTest::mouseClick(key(51), Qt::LeftButton, {},
                       QPoint(key(51)->width() - 3, key(51)->height() - 3));
     QCOMPARE(m_window->findChild<vq::OutputDisplay*>("OutputWindow")->text(), "3");
+}
+
+// The options' marks keep their size when the layout shrinks; their captions must not lose letters.
+void CalculatorSmallScreenTest::everyCaptionShowsWhole()
+{
+    const auto buttons = m_window->centralWidget()->findChildren<QAbstractButton*>();
+    QCOMPARE(buttons.size(), 9); // five radix options, three angle options, "Inv"
+    for (const QAbstractButton* button : buttons) {
+        QVERIFY2(button->sizeHint().width() <= button->width(),
+                 qPrintable(QString("%1: %2 of %3 pixels")
+                                .arg(button->text())
+                                .arg(button->sizeHint().width())
+                                .arg(button->width())));
+        const QFontMetrics metrics(button->font());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = button->style()->subElementRect(
+            qobject_cast<const QCheckBox*>(button) != nullptr ? QStyle::SE_CheckBoxContents
+                                                              : QStyle::SE_RadioButtonContents,
+            &option, button);
+        QVERIFY2(metrics.horizontalAdvance(button->text()) <= contents.width(),
+                 qPrintable(button->text()));
+    }
+    // Nothing grew over its neighbour.
+    for (const QAbstractButton* button : buttons) {
+        for (const QAbstractButton* other : buttons) {
+            if (button != other && button->parentWidget() == other->parentWidget()) {
+                QVERIFY(!button->geometry().intersects(other->geometry()));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(CalculatorSmallScreenTest)

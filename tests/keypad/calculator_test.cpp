@@ -56,7 +56,9 @@ private slots:
     void spaceArrowsAndShortcutsReachEveryKey();
     void tabEntersAnOptionGroupAtItsCheckedOption();
     void aboutPictureOpensFromTheKeyboard();
+    void enterWorksTheFocusedControlAndIsEqualsOnTheDisplay();
     void keyPressWithMillionsOfRomanDigitsShown();
+    void caretKeysMoveThroughTheDisplay();
     void saysWhatEachPressChangedOnce();
 
 private:
@@ -184,6 +186,10 @@ void CalculatorTest::opensInItsDesignState()
     const QPoint emptyCell(8 + 24, 72 + 2 * 48 + 24);          // row 3, column 1
     for (int i = 0; i < vq::kKeypadButtonCount; ++i) {
         QVERIFY(!key(i)->geometry().contains(emptyCell));
+    }
+    for (const QAbstractButton* option :
+         m_window->centralWidget()->findChildren<QAbstractButton*>()) {
+        QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
     }
     QCOMPARE(control<QWidget>("About")->toolTip(), "Vidizod Icon");
     QVERIFY(!control<QAction>("mnuQuantovista")->isEnabled()); // no about window yet
@@ -394,8 +400,13 @@ void CalculatorTest::pastesANumberTheModeCanEnter()
     // A paste taken moves the focus to the display, which a screen reader then reads itself:
     // nothing more is announced. A refusal is said with its reason.
     QCOMPARE(said(), refusal.isEmpty() ? beforePaste : refusal);
-    type(after);
-    QCOMPARE(shown(), display);
+    // And shown over the display, where the eyes are, until the next key.
+    QCOMPARE(this->display()->notice(), refusal);
+    type(after.isEmpty() ? QString("\b") : after);
+    QCOMPARE(this->display()->notice(), QString());
+    if (!after.isEmpty()) {
+        QCOMPARE(shown(), display);
+    }
 }
 
 void CalculatorTest::contextMenuPastesBesideCopy()
@@ -409,12 +420,11 @@ void CalculatorTest::contextMenuPastesBesideCopy()
         for (QAction* action : menu->actions()) {
             offered << action->text();
         }
+        QTRY_COMPARE(menu->activeAction(), menu->actions().constFirst()); // heard as it opens
         menu->actions().constLast()->trigger();
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            display()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(display(), &event);
+    QTest::keyClick(display(), Qt::Key_F10, Qt::ShiftModifier); // as the Menu key
     QCOMPARE(offered, QStringList({"&Copy", "&Paste"}));
     QCOMPARE(shown(), "42");
     m_window->activateWindow(); // back from the menu, which the offscreen platform does not do
@@ -495,12 +505,25 @@ void CalculatorTest::radixChangeRefusedWhileAnErrorShows()
     click(20); // 1/X
     QCOMPARE(shown(), "ERROR - Divide by Zero");
     QCOMPARE(display()->palette().color(QPalette::Text), QColor(192, 0, 0));
+    // By the mouse and by the arrow that selects: the check, and the focus the arrow moved, go
+    // back to the mode in force, so the options, the keys and the keyboard follow one radix.
     clickOption("Hex");
-    QVERIFY(control<QRadioButton>("Hex")->isChecked());
+    QVERIFY(control<QRadioButton>("Dec")->isChecked() &&
+            !control<QRadioButton>("Hex")->isChecked());
+    QCOMPARE(said(), "Radix unchanged: clear the error first");
+    QVERIFY(control<QRadioButton>("Dec")->hasFocus());
+    m_window->findChild<vq::Announcer*>()->announce({});
+    QTest::keyClick(control<QRadioButton>("Dec"), Qt::Key_Left);
+    QVERIFY(control<QRadioButton>("Dec")->isChecked());
+    QVERIFY(control<QRadioButton>("Dec")->hasFocus());
+    QCOMPARE(said(), "Radix unchanged: clear the error first");
     QCOMPARE(shown(), "ERROR - Divide by Zero");
     QVERIFY(!key(0)->isEnabled() && key(12)->isEnabled());
-    type("\x1b");
-    QCOMPARE(shown(), "0.");
+    display()->setFocus();
+    type("\x1b"
+         "15a");
+    QCOMPARE(shown(), "15");
+    QCOMPARE(said(), "A: not in Decimal mode");
     QCOMPARE(display()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
@@ -693,11 +716,11 @@ void CalculatorTest::optionActionsRunTheirHandlersOnce()
     QCOMPARE(shown(), "1.5707963267949");
     QVERIFY(!control<QCheckBox>("InvCheckBox")->isChecked());
 
-    // Refused while an error shows: the option is checked, the keypad stays decimal.
+    // Refused while an error shows: the check stays on the mode in force.
     type("\x1b");
     click(20);
     toggle("Hex");
-    QVERIFY(control<QRadioButton>("Hex")->isChecked());
+    QVERIFY(control<QRadioButton>("Dec")->isChecked());
     QVERIFY(!key(5)->isEnabled());
 }
 
@@ -795,6 +818,42 @@ void CalculatorTest::aboutPictureOpensFromTheKeyboard()
     QCOMPARE(shownAs, Qt::ApplicationModal);
 }
 
+void CalculatorTest::enterWorksTheFocusedControlAndIsEqualsOnTheDisplay()
+{
+    display()->setFocus();
+    type("2+3");
+    QTest::keyClick(display(), Qt::Key_Return);
+    QCOMPARE(shown(), "5");
+    QTest::keyClick(display(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(said(), "Nothing to calculate"); // not the display again, which sounds like a result
+
+    key(30)->setFocus(); // "7", pressed as Space would
+    QTest::keyClick(key(30), Qt::Key_Return);
+    QCOMPARE(shown(), "7");
+    QVERIFY(display()->hasFocus());
+    control<QCheckBox>("InvCheckBox")->setFocus();
+    QTest::keyClick(control<QCheckBox>("InvCheckBox"), Qt::Key_Return);
+    QVERIFY(control<QCheckBox>("InvCheckBox")->isChecked());
+    control<QRadioButton>("Rad")->setFocus();
+    QTest::keyClick(control<QRadioButton>("Rad"), Qt::Key_Return);
+    QVERIFY(control<QRadioButton>("Rad")->isChecked());
+    QCOMPARE(shown(), "7"); // none of them was "="
+
+    bool opened = false;
+    vq::registerWindowFactory(WindowKind::About, [&opened](QWidget*) {
+        opened = true;
+        auto* about = new QWidget;
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, about, &QWidget::close);
+        return about;
+    });
+    type("+1");
+    control<QWidget>("About")->setFocus();
+    QTest::keyClick(control<QWidget>("About"), Qt::Key_Return);
+    QVERIFY(opened);
+    QCOMPARE(shown(), "1");
+}
+
 // Prints how long key presses take with the largest Roman numeral shown; no time is asserted.
 void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
 {
@@ -826,6 +885,59 @@ void CalculatorTest::keyPressWithMillionsOfRomanDigitsShown()
     measure("Ctrl+V of the numeral",
             [this] { QTest::keyClick(display(), Qt::Key_V, Qt::ControlModifier); });
     QCOMPARE(display()->utf8(), numeral);
+}
+
+// Left, Right, Ctrl+Left, Ctrl+Right, Home and End move a caret that assistive technology sees,
+// word by word as a line edit does, the longest numeral included, and the text scrolls with it.
+void CalculatorTest::caretKeysMoveThroughTheDisplay()
+{
+    const auto caret = [this] {
+        return QAccessible::queryAccessibleInterface(display())->textInterface()->cursorPosition();
+    };
+    const auto key = [this](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(display(), static_cast<Qt::Key>(code), modifiers);
+    };
+    type("1/0=");
+    QCOMPARE(shown(), "ERROR - Divide by Zero");
+    QCOMPARE(caret(), 22);
+    struct Step
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int caret;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, 21},      {Qt::Key_Left, Qt::ControlModifier, 18}, // "Zero"
+        {Qt::Key_Left, Qt::ControlModifier, 15},                                          // "by"
+        {Qt::Key_Home, Qt::NoModifier, 0},       {Qt::Key_Left, Qt::NoModifier, 0},
+        {Qt::Key_Right, Qt::NoModifier, 1},      {Qt::Key_Right, Qt::ControlModifier, 6}, // "-"
+        {Qt::Key_Right, Qt::ControlModifier, 8}, // "Divide"
+        {Qt::Key_End, Qt::NoModifier, 22},       {Qt::Key_Right, Qt::NoModifier, 22}};
+    for (const Step& step : steps) {
+        key(step.key, step.modifiers);
+        QCOMPARE(caret(), step.caret);
+    }
+    type("\x1b"); // a new text puts the caret at its end
+    QCOMPARE(caret(), 2);
+
+    type("2147483647");
+    clickOption("Roman");
+    display()->setFocus();
+    QCOMPARE(caret(), 2147490);
+    key(Qt::Key_Left, Qt::ControlModifier); // the last of the lines a screen reader is given
+    QCOMPARE(caret(), 2147440);
+    key(Qt::Key_Home);
+    QCOMPARE(caret(), 0);
+    QCOMPARE(display()->visibleRange().first, 0U);
+    const std::size_t shownEnd = display()->visibleRange().second;
+    for (std::size_t i = 0; i < shownEnd; ++i) {
+        key(Qt::Key_Right);
+    }
+    QCOMPARE(display()->visibleRange().first, 0U); // at the edge: nothing scrolled yet
+    key(Qt::Key_Right);
+    QCOMPARE(display()->visibleRange().second, shownEnd + 1);
+    key(Qt::Key_End);
+    QCOMPARE(display()->visibleRange().second, 2147490U);
 }
 
 // Where the focus moves to the display a screen reader reads it; everything else is announced.

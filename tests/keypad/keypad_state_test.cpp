@@ -38,7 +38,6 @@ TEST(Keypad, OpensInDecimalWithLettersDisabled)
     Keypad k;
     EXPECT_EQ(k.display(), "0.");
     EXPECT_EQ(k.state().iCurrentRadix, kRadixDec);
-    EXPECT_EQ(k.selectedRadix(), kRadixDec);
     EXPECT_EQ(k.state().iDegRadGrad, kAngleDeg);
     for (int i = 0; i < kKeypadButtonCount; ++i) {
         EXPECT_EQ(k.enabled(i), i > 10) << i;
@@ -368,22 +367,35 @@ TEST(Keypad, RadixOptionsReexpressTheDisplay)
 
 TEST(Keypad, RadixClickRefusedWhileAnErrorIsShown)
 {
-    Keypad k;
-    press(k, "1/0={Hex}");
-    EXPECT_EQ(k.selectedRadix(), kRadixHex);
-    EXPECT_EQ(k.state().iCurrentRadix, kRadixDec);
-    EXPECT_FALSE(k.enabled(0));
-    // After C the selected option and the mode still disagree, and the keyboard follows both.
-    press(k, "[C]");
-    type(k, "1A");
-    EXPECT_EQ(k.display(), "1A");
-    EXPECT_EQ(k.keyButton('.'), std::nullopt);
-    EXPECT_EQ(k.keyButton('c'), std::nullopt);
-    press(k, "+");
-    EXPECT_EQ(k.display(), "ERROR - Invalid argument");
-    press(k, "[C]{Hex}1A");
-    EXPECT_EQ(k.display(), "1A");
-    EXPECT_EQ(k.state().iCurrentRadix, kRadixHex);
+    // After the refusal the keys and the keyboard work in the mode in force alone: no number
+    // that no mode reads is built ("15A" in decimal), no key speaks of another mode.
+    struct Refusal
+    {
+        std::string_view error;
+        std::int16_t refused;
+        std::string_view typed, display;
+    };
+    const Refusal cases[] = {
+        {"1/0=", kRadixHex, "15a.5", "15.5"},
+        {"{Rom}X[1/X]", kRadixDec, "5iv", "IV"},
+        {"{Bin}1/0=", kRadixRoman, "102x", "10"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.error);
+        Keypad k;
+        press(k, c.error);
+        ASSERT_TRUE(k.state().bError);
+        const std::int16_t inForce = k.state().iCurrentRadix;
+        EXPECT_FALSE(k.clickRadix(c.refused));
+        EXPECT_EQ(k.state().iCurrentRadix, inForce);
+        press(k, "[C]");
+        type(k, c.typed);
+        EXPECT_EQ(k.display(), c.display);
+        for (int i = 0; i < kKeypadButtonCount; ++i) {
+            EXPECT_EQ(k.enabled(i), kKeypadButtons[static_cast<std::size_t>(i)].enabledIn(inForce));
+        }
+        EXPECT_TRUE(k.clickRadix(c.refused)); // taken once the error is cleared
+    }
 
     // A display the new mode cannot write is an error, but the mode still follows the option.
     Keypad large;
@@ -421,7 +433,6 @@ TEST(Keypad, ReopeningKeepsMemoryAndFirstNumberOnly)
     k.load();
     EXPECT_EQ(k.display(), "0.");
     EXPECT_EQ(k.state().iCurrentRadix, kRadixDec);
-    EXPECT_EQ(k.selectedRadix(), kRadixDec);
     EXPECT_EQ(k.state().iDegRadGrad, kAngleDeg);
     EXPECT_EQ(k.state().iMathFunction, kNoOperation);
     EXPECT_FALSE(k.invChecked());

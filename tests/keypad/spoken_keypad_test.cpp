@@ -39,6 +39,17 @@ TEST(SpokenKeypad, APressIsHeardWithWhatTheDisplayDoesNotShow)
         {"~.5", "Sin", false, true, "Inv off"},
         {"5", "X^2", false, true, ""}, // the screen reader reads the display by itself
         {"2~", "Sin", false, false, "ERROR - Invalid argument"},
+        // Keys every mode leaves enabled say why they do nothing, as when typed.
+        {"{Hex}F", ".", false, false, "Decimal point: not in Hex mode"},
+        {"{Rom}X", ".", false, true, "Decimal point: not in Roman mode"},
+        {"{Oct}7", "+/-", false, true, "Change sign: not in Octal mode"},
+        {"~5", "C", false, false, "0., Inv still on"},
+        {"~5[MS]", "C", false, true, "Memory 0, Inv still on"},
+        // "=" with nothing pending must not sound like a result.
+        {"2+3=", "=", false, false, "Nothing to calculate"},
+        {"7", "=", false, true, "Nothing to calculate"},
+        {"1*1", "=", false, false, "1"},
+        {"5+", "=", false, false, "10"},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " then " + std::string(c.key));
@@ -68,11 +79,11 @@ TEST(SpokenKeypad, RadixClicksAndRefusedKeysSayWhyNothingHappened)
     Keypad k;
     press(k, "255");
     k.clickRadix(kRadixHex);
-    EXPECT_EQ(spokenRadixClick(k, kRadixDec), "FF");
+    EXPECT_EQ(spokenRadixClick(k, kRadixHex), "FF");
     EXPECT_EQ(spokenRefusal(k, *characterKey('s')), "Sine: not in Hex mode");
     press(k, "[C]");
     k.clickRadix(kRadixOct);
-    EXPECT_EQ(spokenRadixClick(k, kRadixHex), "blank"); // zero has no octal text
+    EXPECT_EQ(spokenRadixClick(k, kRadixOct), "blank"); // zero has no octal text
     press(k, "{Hex}FF");
     k.clickRadix(kRadixBin);
     EXPECT_EQ(spokenRefusal(k, *characterKey('2')), "2: not in Binary mode");
@@ -81,9 +92,9 @@ TEST(SpokenKeypad, RadixClicksAndRefusedKeysSayWhyNothingHappened)
     press(k, "{Dec}[C]1/0=");
     ASSERT_TRUE(k.state().bError);
     k.clickRadix(kRadixOct);
-    EXPECT_EQ(spokenRadixClick(k, kRadixDec), "Radix unchanged: clear the error first");
-    // A digit that follows the option is refused by the option the user sees.
-    EXPECT_EQ(spokenRefusal(k, *characterKey('.')), "Decimal point: not in Octal mode");
+    EXPECT_EQ(spokenRadixClick(k, kRadixOct), "Radix unchanged: clear the error first");
+    // The keys then answer for the mode in force, the one left checked.
+    EXPECT_EQ(spokenRefusal(k, *characterKey('a')), "A: not in Decimal mode");
     EXPECT_EQ(angleName(kAngleRad), "Radians");
 }
 
