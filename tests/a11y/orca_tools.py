@@ -42,6 +42,29 @@ class Orca:
         wait_for("Orca to start", lambda: os.path.exists(log) and
                  any(STARTED.search(line) for line in open(log, errors="replace")), PATIENCE)
 
+    def major_version(self):
+        """Orca's major version, from what it logs as it starts."""
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            found = re.search(r"(?:Launching version|Orca version) (\d+)", log.read())
+        check(found is not None, "Orca's log names no version")
+        return int(found.group(1))
+
+    def times_recall_is_said(self):
+        """How often Orca says an expression that Up or Down put into a line: Orca 43 reads the
+        line at the new caret, or hears the program's announcement where the caret stays; Orca
+        48 first speaks any text inserted on Up or Down, in every application, and then the
+        same."""
+        return 1 if self.major_version() < 48 else 2
+
+    def hear_menu(self, first_item, window):
+        """Waits until Orca has said a menu's first item and, where it then says the window
+        again (Orca 43; Orca 48 does not), the window too: a key sent before that reaches Orca
+        while it still takes the menu for open."""
+        if self.major_version() < 48:
+            self.hear_in_order(first_item, window)
+        else:
+            self.hear(first_item)
+
     def stop(self):
         self.process.terminate()
         try:

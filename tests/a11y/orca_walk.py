@@ -67,8 +67,8 @@ def walk_main(orca, app):
     said = orca.press("Up", r"sin\(30\)", "Up: the expression before")
     settle()
     said = orca.since_mark()
-    check(len([s for s in said if re.fullmatch(r"sin\(30\)\.?", s)]) == 1,
-          "the recalled text, not once: %s" % said)
+    check(len([s for s in said if re.fullmatch(r"sin\(30\)\.?", s)]) ==
+          orca.times_recall_is_said(), "the recalled text, not once: %s" % said)
     orca.press("Up", r"No earlier expression", "Up at the oldest")
 
     # Between expressions as long as each other the caret does not move, and the recalled text
@@ -76,14 +76,14 @@ def walk_main(orca, app):
     for typed, result in (("12", r"12"), ("13", r"13")):
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "50", typed)
-        orca.hear(typed[-1] + " ")
+        orca.hear(typed[-1] + " ?")
         orca.press("Return", result)
     for key, recalled in (("Up", "12"), ("Down", "13")):
         orca.press(key, recalled, key + " to an expression of the same length")
         settle()
         said = orca.since_mark()
-        check(len([s for s in said if re.fullmatch(recalled + r"\.?", s)]) == 1,
-              "%s: the recalled text, not once: %s" % (key, said))
+        check(len([s for s in said if re.fullmatch(recalled + r"\.?", s)]) ==
+              orca.times_recall_is_said(), "%s: the recalled text, not once: %s" % (key, said))
 
 
 def walk_keypad(orca, app):
@@ -122,14 +122,14 @@ def walk_keypad(orca, app):
     # Orca says the menu's first item, then the window again; keys sent before it has said both
     # may reach it while it still takes the menu for open.
     orca.press("shift+F10", r"Copy", "Shift+F10: the display's menu")
-    orca.hear_in_order(r"Copy", KEYPAD + r" frame")
-    orca.press("Escape", r"escape ")
-    orca.press("Tab", r"Dec")
+    orca.hear_menu(r"Copy", KEYPAD + r" frame")
+    orca.press("Escape", r"escape ?")
+    orca.press("Tab", option("Dec"))
     orca.press("shift+Tab", r"Display read only text")
     xdotool("key", "ctrl+c")  # copies 15, silently
     orca.press("Escape", r"0\.")
     orca.press("Menu", r"Copy")
-    orca.hear_in_order(r"Copy", KEYPAD + r" frame")
+    orca.hear_menu(r"Copy", KEYPAD + r" frame")
     orca.press("Down", r"Paste")
     orca.press("Return", r"15", "Paste from the menu")
     settle()
@@ -138,20 +138,19 @@ def walk_keypad(orca, app):
 
     # A key that the mode leaves enabled without effect says why, pressed as typed; Enter on a
     # focused key presses that key, not "=".
-    orca.press("Tab", r"Dec")
+    orca.press("Tab", option("Dec"))
     orca.press("Left", r"F")
     orca.press("shift+Tab", r"Display read only text")
     orca.press("period", r"Decimal point: not in Hex mode", "typed .")
-    orca.press("Tab", r"Hex")
-    for key, heard in (("Tab", r"Deg"), ("Tab", r"Inv.*"), ("Tab", r"A push button.*"),
-                       ("Right", r"B push button.*"), ("Right", r"C push button.*"),
-                       ("Right", r"D push button.*"), ("Right", r"E push button.*"),
-                       ("Down", r"Reciprocal push button.*"), ("Down", r"Power push button.*"),
-                       ("Down", r"9 push button.*"), ("Down", r"6 push button.*"),
-                       ("Down", r"3 push button.*"), ("Down", r"Decimal point push button.*")):
-        orca.press(key, heard)
+    orca.press("Tab", option("Hex"))
+    orca.press("Tab", option("Deg"))
+    orca.press("Tab", r"Inv.*")
+    for key, name in (("Tab", "A"), ("Right", "B"), ("Right", "C"), ("Right", "D"),
+                      ("Right", "E"), ("Down", "Reciprocal"), ("Down", "Power"), ("Down", "9"),
+                      ("Down", "6"), ("Down", "3"), ("Down", "Decimal point")):
+        orca.press(key, name + " " + BUTTON + ".*")
     orca.press("Return", r"Decimal point: not in Hex mode", "Enter on the decimal point")
-    orca.press("Tab", r"Hex")
+    orca.press("Tab", option("Hex"))
     orca.press("Right", r"15")
     orca.press("shift+Tab", r"Display read only text")
     orca.press("Escape", r"0\.")
@@ -231,7 +230,7 @@ def walk_about(orca, app):
     # Without a window manager nothing gives the keypad its focus back; a desktop would. The
     # focus is where it was: on the picture that opened the window (Enter on it is no "=").
     focus_x_window(KEYPAD)
-    orca.hear(r"About Quantovista push button.*")
+    orca.hear(r"About Quantovista " + BUTTON + ".*")
 
 
 WALKS = {"main": walk_main, "keypad": walk_keypad, "sunrise": walk_sunrise,
