@@ -36,6 +36,10 @@ repository=$(pwd)
 tree=$repository/build/release-check/$release
 started=$(date +%s)
 
+# The tree itself counts: a run killed outright leaves its self-bind and everything below it.
+mounted_below_tree() {
+    grep -qF -e " $tree " -e " $tree/" /proc/self/mounts
+}
 mounted=()
 unmount_all() {
     local index
@@ -66,7 +70,7 @@ finish() {
     unmount_all
     if [ "${VQ_KEEP_TREE:-0}" != 1 ] && [ -d "$tree" ]; then
         # Only once nothing is mounted below it: rm must never reach the machine's own /dev.
-        if ! grep -q " $tree/" /proc/self/mounts; then
+        if ! mounted_below_tree; then
             rm -rf --one-file-system "$tree"
         fi
     fi
@@ -77,8 +81,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-if grep -q " $tree/" /proc/self/mounts; then
-    echo "release_check.sh: something is still mounted below $tree; unmount it first" >&2
+if mounted_below_tree; then
+    echo "release_check.sh: $tree is still mounted (a run killed outright?);" \
+         "unmount it first: umount -R -l $tree" >&2
     exit 1
 fi
 rm -rf --one-file-system "$tree"
