@@ -269,21 +269,26 @@ std::pair<std::size_t, std::size_t> OutputDisplay::visibleRange() const
     return {begin, end};
 }
 
-std::size_t OutputDisplay::mostHiddenRight() const
+std::size_t OutputDisplay::endOfWhatFitsFrom(std::size_t start) const
 {
     const QFontMetricsF metrics(font(), this);
     const qreal available = textArea().width();
-    std::size_t fitting = 0;
+    std::size_t end = start;
     qreal used = 0;
-    while (fitting < m_text.size()) {
-        const std::size_t after = characterAfter(m_text, fitting);
-        used += metrics.horizontalAdvance(piece(m_text, fitting, after));
+    while (end < m_text.size()) {
+        const std::size_t after = characterAfter(m_text, end);
+        used += metrics.horizontalAdvance(piece(m_text, end, after));
         if (used > available) {
             break;
         }
-        fitting = after;
+        end = after;
     }
-    return m_text.size() - fitting;
+    return end;
+}
+
+std::size_t OutputDisplay::mostHiddenRight() const
+{
+    return m_text.size() - endOfWhatFitsFrom(0);
 }
 
 void OutputDisplay::scrollTo(std::size_t hiddenRight)
@@ -303,18 +308,7 @@ void OutputDisplay::scrollToCaret()
         scrollTo(m_text.size() - caret);
     } else if (caret < begin) {
         // The caret's character first: as many characters after it as fit.
-        const QFontMetricsF metrics(font(), this);
-        const qreal available = textArea().width();
-        std::size_t last = caret;
-        qreal used = 0;
-        while (last < m_text.size()) {
-            const std::size_t after = characterAfter(m_text, last);
-            used += metrics.horizontalAdvance(piece(m_text, last, after));
-            if (used > available) {
-                break;
-            }
-            last = after;
-        }
+        const std::size_t last = endOfWhatFitsFrom(caret);
         scrollTo(m_text.size() - std::max(last, characterAfter(m_text, caret)));
     }
 }

@@ -52,6 +52,8 @@ protected:
 
 private:
     QRectF textArea() const;
+    // The byte offset after as many whole characters from start as the text area shows.
+    std::size_t endOfWhatFitsFrom(std::size_t start) const;
     // The most bytes that can hide on the right: the text's beginning then shows.
     std::size_t mostHiddenRight() const;
     void scrollTo(std::size_t hiddenRight);
